@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+// A named benchmark that prints its own figures. Register one per file:
+//   LINGRID_BENCH("file format") { ... }
+struct TBench {
+    const char* Name;
+    std::function<void()> Run;
+};
+
+void RegisterBench(const char* name, std::function<void()> run);
+
+// Prints "  <label>: <value> <unit>" aligned, so runs can be compared by eye.
+void PrintFigure(const QString& label, double value, const QString& unit);
+
+// Milliseconds that fn takes, best of `repeats` runs.
+double BestMs(int repeats, const std::function<void()>& fn);
+
+// Peak resident set size of this process in bytes (VmHWM).
+qint64 PeakResidentBytes();
+
+#define LINGRID_BENCH_CAT2(a, b) a##b
+#define LINGRID_BENCH_CAT(a, b) LINGRID_BENCH_CAT2(a, b)
+#define LINGRID_BENCH(name)                                                             \
+    static void LINGRID_BENCH_CAT(bench_, __LINE__)();                                  \
+    static const bool LINGRID_BENCH_CAT(bench_reg_, __LINE__) =                         \
+        (RegisterBench(name, &LINGRID_BENCH_CAT(bench_, __LINE__)), true);              \
+    static void LINGRID_BENCH_CAT(bench_, __LINE__)()

@@ -1,0 +1,176 @@
+#include "data/UStrStrings.h"
+
+#include "data/ULingridError.h"
+
+bool NamesMatch(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// ---- TEntryList
+
+int TEntryList::Count() const
+{
+    return int(FEntries.size());
+}
+
+QString TEntryList::NameAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    const QString& text = FEntries[index];
+    const qsizetype eq = text.indexOf(u'=');
+    return eq < 0 ? QString() : text.left(eq);
+}
+
+QString TEntryList::ValueAt(int index) const
+{
+    if (index < 0)
+        return {};
+    if (index >= Count())
+        ThrowListIndexError(index);
+    const QString& text = FEntries[index];
+    const qsizetype eq = text.indexOf(u'=');
+    return eq <= 0 ? QString() : text.mid(eq + 1);
+}
+
+int TEntryList::FindEntry(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const QString& text = FEntries[i];
+        const qsizetype eq = text.indexOf(u'=');
+        if (eq >= 0 && NamesMatch(QStringView(text).left(eq).toString(), name))
+            return i;
+    }
+    return -1;
+}
+
+QString TEntryList::LookupValue(const QString& name) const
+{
+    const int i = FindEntry(name);
+    return i < 0 ? QString() : FEntries[i].mid(FEntries[i].indexOf(u'=') + 1);
+}
+
+void TEntryList::SetEntry(const QString& name, const QString& value)
+{
+    int i = FindEntry(name);
+    if (!value.isEmpty()) {
+        if (i < 0) {
+            Append(QString());
+            i = Count() - 1;
+        }
+        ReplaceAt(i, name + u'=' + value);
+    } else if (i >= 0) {
+        DeleteAt(i);
+    }
+}
+
+void TEntryList::DeleteAt(int index)
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    FEntries.removeAt(index);
+}
+
+void TEntryList::Append(const QString& text)
+{
+    FEntries.append(text);
+}
+
+void TEntryList::ReplaceAt(int index, const QString& text)
+{
+    FEntries[index] = text;
+}
+
+// ---- TStrStrings
+
+TStrStrings::TStrStrings() = default;
+TStrStrings::~TStrStrings() = default;
+
+int TStrStrings::FindSection(const QString& section) const
+{
+    for (int i = 0; i < SectionCount(); ++i)
+        if (NamesMatch(FSections[i].Name, section))
+            return i;
+    return -1;
+}
+
+void TStrStrings::AddSection(const QString& section)
+{
+    FSections.push_back({section, std::make_unique<TEntryList>()});
+}
+
+void TStrStrings::SetValue(const QString& section, const QString& name, const QString& value)
+{
+    if (section.isEmpty() || name.isEmpty())
+        return;
+    int s = FindSection(section);
+    if (s < 0) {
+        AddSection(section);
+        s = SectionCount() - 1;
+    }
+    TEntryList& list = *FSections[s].Entries;
+    if (!KeepEmpty || !value.isEmpty()) {
+        list.SetEntry(name, value);
+        return;
+    }
+    const int i = list.FindEntry(name);
+    if (i < 0)
+        list.Append(name + u'=');
+    else
+        list.ReplaceAt(i, name + u'=');
+}
+
+QString TStrStrings::GetValue(const QString& section, const QString& name) const
+{
+    const TEntryList* list = GetSection(section);
+    return list ? list->LookupValue(name) : QString();
+}
+
+TEntryList* TStrStrings::GetSection(const QString& section)
+{
+    const int s = FindSection(section);
+    return s < 0 ? nullptr : FSections[s].Entries.get();
+}
+
+const TEntryList* TStrStrings::GetSection(const QString& section) const
+{
+    const int s = FindSection(section);
+    return s < 0 ? nullptr : FSections[s].Entries.get();
+}
+
+bool TStrStrings::HasSection(const QString& section) const
+{
+    return FindSection(section) >= 0;
+}
+
+int TStrStrings::SectionCount() const
+{
+    return int(FSections.size());
+}
+
+int TStrStrings::EntryCount(const QString& section) const
+{
+    const TEntryList* list = GetSection(section);
+    return list ? list->Count() : 0;
+}
+
+QString TStrStrings::SectionName(int index) const
+{
+    if (index < 0)
+        ThrowListIndexError(index);
+    return index >= SectionCount() ? QString() : FSections[index].Name;
+}
+
+void TStrStrings::DeleteSection(const QString& section)
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        ThrowListIndexError(-1);
+    FSections.erase(FSections.begin() + s);
+}
+
+void TStrStrings::Clear()
+{
+    FSections.clear();
+}

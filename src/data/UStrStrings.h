@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/ULeakRegistry.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// Names of sections and entries match when they are equal ignoring letter case.
+bool NamesMatch(const QString& a, const QString& b);
+
+// An ordered list of "name=value" entries; the first '=' splits a stored text.
+class TEntryList : private TTracked<TEntryList> {
+public:
+    static constexpr const char* LeakKind = "TEntryList";
+
+    int Count() const;
+    QString NameAt(int index) const;
+    QString ValueAt(int index) const;
+    int FindEntry(const QString& name) const;
+    QString LookupValue(const QString& name) const;
+    void SetEntry(const QString& name, const QString& value);
+    void DeleteAt(int index);
+
+    // Stores "name=value" at the end, or over the entry at index, as given.
+    void Append(const QString& text);
+    void ReplaceAt(int index, const QString& text);
+
+private:
+    QStringList FEntries;
+};
+
+// The in-memory form of one language file: ordered sections of entries.
+class TStrStrings : private TTracked<TStrStrings> {
+public:
+    static constexpr const char* LeakKind = "TStrStrings";
+
+    TStrStrings();
+    ~TStrStrings();
+    TStrStrings(const TStrStrings&) = delete;
+    TStrStrings& operator=(const TStrStrings&) = delete;
+
+    bool KeepEmpty = false;
+
+    void AddSection(const QString& section);
+    void SetValue(const QString& section, const QString& name, const QString& value);
+    QString GetValue(const QString& section, const QString& name) const;
+    TEntryList* GetSection(const QString& section);
+    const TEntryList* GetSection(const QString& section) const;
+    bool HasSection(const QString& section) const;
+    int SectionCount() const;
+    int EntryCount(const QString& section) const;
+    QString SectionName(int index) const;
+    void DeleteSection(const QString& section);
+    void Clear();
+
+    void LoadFromFile(const QString& fileName);
+    void SaveToFile(const QString& fileName) const;
+
+private:
+    struct TSection {
+        QString Name;
+        std::unique_ptr<TEntryList> Entries;
+    };
+    int FindSection(const QString& section) const;
+
+    std::vector<TSection> FSections;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// Each command gets its arguments after the command name and returns the exit
+// code: 0 success, 1 failure (message on stderr), 2 bad usage.
+int RunDump(const QStringList& args);
+int RunWrite(const QStringList& args);
+int RunSettings(const QStringList& args);
+int RunExpand(const QStringList& args);
+int RunFolders(const QStringList& args);
+
+// Writes text and a newline to stderr / stdout as UTF-8.
+void PrintError(const QString& text);
+void PrintOut(const QByteArray& bytes);

@@ -1,0 +1,8 @@
+// Placeholder until this command lands.
+#include "tool/ToolCommands.h"
+
+int RunWrite(const QStringList&)
+{
+    PrintError(QStringLiteral("lingrid-tool: this command is not built yet"));
+    return 1;
+}

@@ -1,0 +1,77 @@
+#include "ui/UDialogs.h"
+
+#include "data/ULingridError.h"
+
+namespace {
+
+class TRealDialogs : public TDialogs {
+public:
+    QMessageBox::StandardButton Show(const QString& title, const QString& text, QMessageBox::Icon icon,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) override
+    {
+        QMessageBox box(icon, title, text, buttons);
+        box.setDefaultButton(defaultButton);
+        return QMessageBox::StandardButton(box.exec());
+    }
+};
+
+TDialogs*& Installed()
+{
+    static TDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+TDialogs& Current()
+{
+    static TRealDialogs real;
+    return Installed() ? *Installed() : real;
+}
+
+}
+
+void SetDialogs(TDialogs* dialogs)
+{
+    Installed() = dialogs;
+}
+
+QMessageBox::StandardButton MessageDlg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton)
+{
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (type) {
+    case TMsgDlgType::mtWarning: title = QStringLiteral("Warning"); icon = QMessageBox::Warning; break;
+    case TMsgDlgType::mtError: title = QStringLiteral("Error"); icon = QMessageBox::Critical; break;
+    case TMsgDlgType::mtInformation: title = QStringLiteral("Information"); icon = QMessageBox::Information; break;
+    case TMsgDlgType::mtConfirmation: title = QStringLiteral("Confirm"); icon = QMessageBox::Question; break;
+    }
+    if (defaultButton == QMessageBox::NoButton)
+        defaultButton = buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+    return Current().Show(title, text, icon, buttons, defaultButton);
+}
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Lingrid");
+}
+
+QString WithFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowStandardError(const QString& message)
+{
+    Current().Show(ApplicationTitle(), WithFullStop(message), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowCaughtError(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const ELingridError*>(&e))
+        ShowStandardError(error->Message());
+    else
+        ShowStandardError(QString::fromUtf8(e.what()));
+}
