@@ -6,11 +6,11 @@
 #include "settings/UStrings.h"
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
+#include "ui/UFileDialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -64,11 +64,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreateStatusBar();
     ConnectTreeAndGrid();
-    dlgOpen = new QFileDialog(this);
+    dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
-    dlgOpen->setFileMode(QFileDialog::AnyFile);
-    dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgOpen->setOption(QFileDialog::ReadOnly, false);
     resize(921, 514);
     FormCreate();
 }

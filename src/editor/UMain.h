@@ -8,7 +8,6 @@
 #include <memory>
 
 class QAction;
-class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -18,6 +17,7 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TOpenDialog;
 class TStrStrings;
 class TStringGridEx;
 
@@ -70,7 +70,7 @@ public:
     QAction* acOpen = nullptr;
     QAction* acExit = nullptr;
     QAction* acHelp = nullptr;
-    QFileDialog* dlgOpen = nullptr;
+    TOpenDialog* dlgOpen = nullptr;
     QAction* acNew = nullptr;
     QTreeWidget* tvGroups = nullptr;
     QSplitter* Splitter1 = nullptr;
