@@ -1,8 +1,26 @@
 #include "editor/UGridModel.h"
 
+void TGridModel::TValues::Assign(const TEntryList* list)
+{
+    Index.reset();
+    List.reset();
+    if (list && list->Count() > 0)
+        List.emplace(*list);
+}
+
+QString TGridModel::TValues::Lookup(const QString& name) const
+{
+    if (!List)
+        return {};
+    if (!Index)
+        Index = std::make_unique<TNameIndex>(*List);
+    const int i = Index->Find(name);
+    return i < 0 ? QString() : List->ValueAt(i);
+}
+
 int TGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(FColumns[0].size());
+    return parent.isValid() ? 0 : FRows;
 }
 
 int TGridModel::columnCount(const QModelIndex& parent) const
@@ -34,38 +52,54 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled;
 }
 
+void TGridModel::Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to)
+{
+    beginResetModel();
+    FSetCells.clear();
+    FNames.reset();
+    if (names)
+        FNames.emplace(*names);
+    FRows = names ? names->Count() : 0;
+    FFrom.Assign(from);
+    FTo.Assign(to);
+    endResetModel();
+}
+
 void TGridModel::ResetRows(int rows)
 {
     beginResetModel();
-    for (auto& column : FColumns) {
-        column.clear();
-        column.resize(std::size_t(rows));
+    FSetCells.clear();
+    FNames.reset();
+    FFrom.Assign(nullptr);
+    FTo.Assign(nullptr);
+    FRows = rows;
+    endResetModel();
+}
+
+QString TGridModel::Cell(int col, int row) const
+{
+    if (const auto set = FSetCells.constFind(qsizetype(row) * ColumnCount + col); set != FSetCells.cend())
+        return *set;
+    if (!FNames)
+        return {};
+    const QString name = FNames->NameAt(row);
+    switch (col) {
+    case 0: return name;
+    case 1: return FFrom.Lookup(name);
+    default: return FTo.Lookup(name);
     }
-    endResetModel();
-}
-
-void TGridModel::Assign(std::array<std::vector<QString>, ColumnCount>&& columns)
-{
-    beginResetModel();
-    FColumns = std::move(columns);
-    endResetModel();
-}
-
-const QString& TGridModel::Cell(int col, int row) const
-{
-    return FColumns[col][std::size_t(row)];
 }
 
 void TGridModel::SetCell(int col, int row, const QString& text)
 {
-    FColumns[col][std::size_t(row)] = text;
+    StoreEdited(col, row, text);
     const QModelIndex cell = index(row, col);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void TGridModel::StoreEdited(int col, int row, const QString& text)
 {
-    FColumns[col][std::size_t(row)] = text;
+    FSetCells.insert(qsizetype(row) * ColumnCount + col, text);
 }
 
 void TGridModel::SetHeader(int col, const QString& text)
