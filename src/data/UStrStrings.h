@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+class TStrStrings;
+void WriteLanguageFile(const QString& path, const TStrStrings& table);
+
 // Names of sections and entries match when they are equal ignoring letter case.
 bool NamesMatch(const QString& a, const QString& b);
 
@@ -28,6 +31,7 @@ public:
     void ReplaceAt(int index, const QString& text);
 
 private:
+    friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
     QStringList FEntries;
 };
 
@@ -59,6 +63,7 @@ public:
     void SaveToFile(const QString& fileName) const;
 
 private:
+    friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
     struct TSection {
         QString Name;
         std::unique_ptr<TEntryList> Entries;
