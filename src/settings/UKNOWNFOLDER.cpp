@@ -15,16 +15,14 @@ QString GetCommonAppDataFolder()
 {
     if (Override())
         return *Override();
-    // The first system-wide data folder: the user's own one comes first in the list.
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    for (QString folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        if (folder == user)
-            continue;
-        while (folder.size() > 1 && folder.endsWith(u'/'))
-            folder.chop(1);
-        return folder;
-    }
-    return {};
+    // The list starts with the user's own data folder; the system-wide ones follow.
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (folders.size() < 2)
+        return {};
+    QString folder = folders.at(1);
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
 }
 
 void SetCommonAppDataFolderForTesting(const QString& folder)

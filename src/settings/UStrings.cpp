@@ -26,7 +26,8 @@ QString GetAppFolder()
 
 QString GetAppFolderNoSlash()
 {
-    return GetAppFolder().chopped(GetAppFolder().isEmpty() ? 0 : 1);
+    const QString folder = GetAppFolder();
+    return folder.chopped(folder.isEmpty() ? 0 : 1);
 }
 
 QString ExpandPath(const QString& text)
@@ -49,7 +50,7 @@ QString ToFileSystemPath(const QString& configuredPath)
 
 QString FileNamePart(const QString& path)
 {
-    const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
 }
 

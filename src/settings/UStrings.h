@@ -10,7 +10,7 @@ QString GetAppFolderNoSlash();
 QString ExpandPath(const QString& text);
 // A configured path as the file system takes it: every '\' read as '/'.
 QString ToFileSystemPath(const QString& configuredPath);
-// The file-name part of a path: the text after its last '/', '\' or ':'.
+// The file-name part of a path: the text after its last '/' or '\'.
 QString FileNamePart(const QString& path);
 
 // Tests run the program "from" a folder of their own.

@@ -1,0 +1,23 @@
+#include "editor/UFileNames.h"
+
+#include "settings/UStrings.h"
+
+#include <algorithm>
+
+QString ReplaceExtension(const QString& name, const QString& extension)
+{
+    const qsizetype cut = std::max({name.lastIndexOf(u'.'), name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'),
+                                    name.lastIndexOf(u':')});
+    const bool hasExtension = cut >= 0 && name[cut] == u'.';
+    return (hasExtension ? name.left(cut) : name) + extension;
+}
+
+QString TranslationFilePath(const QString& folder, const QString& fileName, const QString& extension)
+{
+    return ToFileSystemPath(ExpandPath(folder) + ReplaceExtension(fileName, extension));
+}
+
+QString TranslationFilter(const QString& extension)
+{
+    return QStringLiteral("Translation files (*%1)").arg(extension);
+}

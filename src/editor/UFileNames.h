@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The name with its extension replaced: everything from a dot after the last
+// folder separator or colon is dropped, then extension is appended
+// (fr, fr.txt -> fr.xml; my.lang -> my.xml).
+QString ReplaceExtension(const QString& name, const QString& extension);
+
+// Where the translation named fileName is written: the expanded folder joined
+// directly (no separator inserted) with fileName under the extension, each
+// '\' read as '/'.
+QString TranslationFilePath(const QString& folder, const QString& fileName, const QString& extension);
+
+// The open dialog's one name filter, "Translation files (*.xml)" for ".xml".
+QString TranslationFilter(const QString& extension);

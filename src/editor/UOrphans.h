@@ -1,0 +1,9 @@
+#pragma once
+
+class TStrStrings;
+
+// Deletes from the to-table every entry that the globalized table does not
+// know: whole sections it lacks, and entries missing from a section it has.
+// A known section that loses all its entries stays, empty. Returns how many
+// entries were deleted (an unknown empty section counts nothing).
+int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized);

@@ -1,0 +1,51 @@
+#include "ui/UFileDialogs.h"
+
+namespace {
+
+class TRealFileDialogs : public TFileDialogs {
+public:
+    QString Execute(TOpenDialog& dialog) override
+    {
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+};
+
+TFileDialogs*& Installed()
+{
+    static TFileDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+TFileDialogs& Current()
+{
+    static TRealFileDialogs real;
+    return Installed() ? *Installed() : real;
+}
+
+}
+
+void SetFileDialogs(TFileDialogs* dialogs)
+{
+    Installed() = dialogs;
+}
+
+TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
+{
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::AnyFile);
+}
+
+bool TOpenDialog::Execute(const QString& initialDir, const QString& filter)
+{
+    FInitialDir = initialDir;
+    FFilter = filter;
+    setNameFilter(filter);
+    setDirectory(initialDir);
+    if (!FFileName.isEmpty())
+        selectFile(FFileName);
+    const QString chosen = Current().Execute(*this);
+    if (chosen.isEmpty())
+        return false;
+    FFileName = chosen;
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/ULeakRegistry.h"
+
+#include <QFileDialog>
+
+class TOpenDialog;
+
+// Every open dialog is shown through the installed TFileDialogs, so that tests
+// can choose a file or cancel. The default shows the real dialog.
+class TFileDialogs {
+public:
+    virtual ~TFileDialogs() = default;
+    // Shows the prepared dialog modally; the chosen path, or empty when cancelled.
+    virtual QString Execute(TOpenDialog& dialog) = 0;
+};
+
+// Installs dialogs (not owned); nullptr restores the real dialog.
+void SetFileDialogs(TFileDialogs* dialogs);
+
+// An open-file dialog that is kept and reused: it remembers the file chosen
+// last and offers it again next time. The user may also type the name of a
+// file that does not exist.
+class TOpenDialog : public QFileDialog, private TTracked<TOpenDialog> {
+    Q_OBJECT
+public:
+    static constexpr const char* LeakKind = "TOpenDialog";
+
+    explicit TOpenDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog with one name filter (Qt syntax), starting at the file
+    // chosen last or, before any, in initialDir. True when a file was chosen;
+    // FileName() is then its path. Cancelling keeps the last file.
+    bool Execute(const QString& initialDir, const QString& filter);
+
+    QString FileName() const { return FFileName; }
+    QString InitialDir() const { return FInitialDir; }
+    QString Filter() const { return FFilter; }
+
+private:
+    QString FFileName;
+    QString FInitialDir;
+    QString FFilter;
+};

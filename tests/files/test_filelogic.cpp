@@ -1,0 +1,129 @@
+#include "data/UStrStrings.h"
+#include "editor/UFileNames.h"
+#include "editor/UOrphans.h"
+#include "settings/UStrings.h"
+
+#include <QtTest>
+
+namespace {
+
+// Tables in a compact text form: "Main:a=1,b=2;Empty:" (sections by ';',
+// entries by ','). A section with no entries is written as "Name:".
+void Fill(TStrStrings& table, const QString& text)
+{
+    for (const QString& section : text.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = section.section(u':', 0, 0);
+        table.AddSection(name);
+        TEntryList& entries = *table.GetSection(name);
+        for (const QString& entry : section.section(u':', 1).split(u',', Qt::SkipEmptyParts))
+            entries.Append(entry);
+    }
+}
+
+QString Text(const TStrStrings& table)
+{
+    QStringList sections;
+    for (int s = 0; s < table.SectionCount(); ++s) {
+        const QString name = table.SectionName(s);
+        const TEntryList& entries = *table.GetSection(name);
+        QStringList list;
+        for (int i = 0; i < entries.Count(); ++i)
+            list.append(entries.NameAt(i) + u'=' + entries.ValueAt(i));
+        sections.append(name + u':' + list.join(u','));
+    }
+    return sections.join(u';');
+}
+
+}
+
+class TestFileLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void deleteOrphants_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("globalized");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("after");
+        const QString glob = QStringLiteral("Main:title=,Quit=;Misc:x=,y=,z=");
+        QTest::newRow("main, old and misc") << "Main:Title=T,Gone=G;Old:a=1,b=2,c=3;Misc:x=X,Y=Y" << glob << 4
+                                            << "Main:Title=T;Misc:x=X,Y=Y";
+        QTest::newRow("nothing orphaned") << "Misc:z=Z;Main:QUIT=Q" << glob << 0 << "Misc:z=Z;Main:QUIT=Q";
+        QTest::newRow("unknown empty section only") << "Main:Quit=Q;Empty:" << glob << 0 << "Main:Quit=Q";
+        QTest::newRow("all sections unknown") << "A:a=1;B:b=1,c=2;C:d=1" << glob << 4 << "";
+        QTest::newRow("known section emptied stays") << "Misc:w=1,v=2" << glob << 2 << "Misc:";
+        QTest::newRow("adjacent orphans in one section") << "Main:a=1,b=2,Quit=Q,c=3" << glob << 3 << "Main:Quit=Q";
+        QTest::newRow("empty to-table") << "" << glob << 0 << "";
+        QTest::newRow("empty globalized table") << "Main:Quit=Q;Misc:x=X" << "" << 2 << "";
+    }
+    void deleteOrphants()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, globalized);
+        QFETCH(int, count);
+        QFETCH(QString, after);
+        TStrStrings toTable;
+        TStrStrings globalizedTable;
+        globalizedTable.KeepEmpty = true;
+        Fill(toTable, to);
+        Fill(globalizedTable, globalized);
+        const QString globalizedBefore = Text(globalizedTable);
+
+        QCOMPARE(DeleteOrphants(toTable, globalizedTable), count);
+        QCOMPARE(Text(toTable), after);
+        QCOMPARE(Text(globalizedTable), globalizedBefore);
+    }
+
+    void replaceExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("replaced");
+        QTest::newRow("none") << "fr" << ".xml" << "fr.xml";
+        QTest::newRow("other") << "fr.txt" << ".xml" << "fr.xml";
+        QTest::newRow("last dot only") << "my.lang" << ".xml" << "my.xml";
+        QTest::newRow("two dots") << "de.old.txt" << ".xml" << "de.old.xml";
+        QTest::newRow("trailing dot") << "fr." << ".xml" << "fr.xml";
+        QTest::newRow("dot in folder, backslash") << "a.b\\fr" << ".xml" << "a.b\\fr.xml";
+        QTest::newRow("dot in folder, slash") << "a.b/fr" << ".xml" << "a.b/fr.xml";
+        QTest::newRow("dot before colon") << "a.b:fr" << ".xml" << "a.b:fr.xml";
+        QTest::newRow("blanks kept") << "  " << ".xml" << "  .xml";
+        QTest::newRow("empty extension") << "fr.txt" << "" << "fr";
+        QTest::newRow("same extension") << "fr.xml" << ".xml" << "fr.xml";
+    }
+    void replaceExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        QFETCH(QString, replaced);
+        QCOMPARE(ReplaceExtension(name, extension), replaced);
+    }
+
+    void translationFilePath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("trailing slash") << "/data/lang/" << "fr" << "/data/lang/fr.xml";
+        QTest::newRow("no separator inserted") << "/data/lang" << "fr" << "/data/langfr.xml";
+        QTest::newRow("windows separators") << "{app}\\Lang\\" << "de.txt" << "/opt/lg/Lang/de.xml";
+        QTest::newRow("empty folder") << "" << "fr" << "fr.xml";
+    }
+    void translationFilePath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        QFETCH(QString, path);
+        SetAppFolderForTesting(QStringLiteral("/opt/lg/"));
+        QCOMPARE(TranslationFilePath(folder, fileName, QStringLiteral(".xml")), path);
+        SetAppFolderForTesting({});
+    }
+
+    void translationFilter()
+    {
+        QCOMPARE(TranslationFilter(QStringLiteral(".xml")), QStringLiteral("Translation files (*.xml)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileLogic)
+#include "test_filelogic.moc"
