@@ -119,6 +119,19 @@ private slots:
         SetAppFolderForTesting({});
     }
 
+    void fileExists()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("de.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(FileExists(file.fileName()));
+        QVERIFY(!FileExists(dir.filePath(QStringLiteral("fr.xml"))));
+        QVERIFY(!FileExists(dir.path()));
+        QVERIFY(!FileExists(QString()));
+    }
+
     void translationFilter()
     {
         QCOMPARE(TranslationFilter(QStringLiteral(".xml")), QStringLiteral("Translation files (*.xml)"));
