@@ -1,10 +1,40 @@
-// The editor window is not built yet; the program says so instead of pretending.
-#include <QCoreApplication>
-#include <cstdio>
+// The editor: one main window over the target described by Lingrid.ini next to the program.
+#include "data/ULeakRegistry.h"
+#include "editor/UMain.h"
+#include "ui/UDialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The application owns its top-level windows (the main window, help windows);
+// they go before the leak check so that only real leaks are reported.
+void FreeTopLevelWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        if (w && !w->parentWidget())
+            delete w.data();
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fputs("lingrid: the editor window is not built yet\n", stderr);
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ApplicationTitle());
+    int result = 0;
+    {
+        auto* frmMain = new TfrmMain;
+        frmMain->show();
+        result = QApplication::exec();
+        FreeTopLevelWindows();
+    }
+    const QString leaks = LeakRegistry::Report();
+    if (!leaks.isEmpty())
+        ShowMessage(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning);
+    return result;
 }

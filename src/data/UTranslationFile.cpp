@@ -1,15 +1,19 @@
-// Reading and writing language files. Placeholder until the XML reader lands.
+// The section table's own file operations; the format lives in the reader and writer.
 #include "data/UStrStrings.h"
 
+#include "data/ULanguageFileReader.h"
+#include "data/ULanguageFileWriter.h"
 #include "data/ULingridError.h"
 
-void TStrStrings::LoadFromFile(const QString&)
+void TStrStrings::LoadFromFile(const QString& fileName)
 {
     Clear();
-    throw ELingridError(QStringLiteral("Reading language files is not built yet"));
+    if (fileName.isEmpty())
+        throw ELingridError(QStringLiteral("FileName cannot be blank"));
+    ReadLanguageFile(fileName, *this);
 }
 
-void TStrStrings::SaveToFile(const QString&) const
+void TStrStrings::SaveToFile(const QString& fileName) const
 {
-    throw ELingridError(QStringLiteral("Writing language files is not built yet"));
+    WriteLanguageFile(fileName, *this);
 }

@@ -1,8 +1,14 @@
-// Placeholder until this command lands.
+// lingrid-tool expand TEXT: TEXT with its leading folder placeholder expanded.
 #include "tool/ToolCommands.h"
 
-int RunExpand(const QStringList&)
+#include "settings/UStrings.h"
+
+int RunExpand(const QStringList& args)
 {
-    PrintError(QStringLiteral("lingrid-tool: this command is not built yet"));
-    return 1;
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("Usage: lingrid-tool expand TEXT"));
+        return 2;
+    }
+    PrintOut((ExpandPath(args.first()) + u'\n').toUtf8());
+    return 0;
 }

@@ -1,8 +1,37 @@
-// Placeholder until this command lands.
+// lingrid-tool settings INI: the Target0 settings an ini file gives, as JSON.
 #include "tool/ToolCommands.h"
 
-int RunSettings(const QStringList&)
+#include "data/ULingridError.h"
+#include "settings/UTargetSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+int RunSettings(const QStringList& args)
 {
-    PrintError(QStringLiteral("lingrid-tool: this command is not built yet"));
-    return 1;
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("Usage: lingrid-tool settings INI"));
+        return 2;
+    }
+    try {
+        const TTargetSettings s = ReadTargetSettings(args.first());
+        const QJsonObject json{
+            {QStringLiteral("GlobalizedFileName"), s.GlobalizedFileName},
+            {QStringLiteral("ReadOnlyColor"), s.ReadOnlyColor},
+            {QStringLiteral("ReadOnlyTextColor"), s.ReadOnlyTextColor},
+            {QStringLiteral("IDColWidth"), s.IDColWidth},
+            {QStringLiteral("TranslateFromColWidth"), s.TranslateFromColWidth},
+            {QStringLiteral("TranslateToColWidth"), s.TranslateToColWidth},
+            {QStringLiteral("DisplayName"), s.DisplayName},
+            {QStringLiteral("Folder"), s.Folder},
+            {QStringLiteral("Extension"), s.Extension},
+            {QStringLiteral("HelpFile"), s.HelpFile},
+            {QStringLiteral("Title"), WindowTitle(s.DisplayName)},
+        };
+        PrintOut(QJsonDocument(json).toJson());
+        return 0;
+    } catch (const ELingridError& e) {
+        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        return 1;
+    }
 }

@@ -75,3 +75,8 @@ void ShowCaughtError(const std::exception& e)
     else
         ShowStandardError(QString::fromUtf8(e.what()));
 }
+
+void ShowMessage(const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    Current().Show(title, text, icon, QMessageBox::Ok, QMessageBox::Ok);
+}

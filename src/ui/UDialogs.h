@@ -48,3 +48,6 @@ void Guarded(F&& fn)
         ShowCaughtError(e);
     }
 }
+
+// A box with its own title, one OK button (the leak report at exit).
+void ShowMessage(const QString& title, const QString& text, QMessageBox::Icon icon);

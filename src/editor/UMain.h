@@ -1,0 +1,178 @@
+#pragma once
+
+#include "data/ULeakRegistry.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TOpenDialog;
+class TStrStrings;
+class TStringGridEx;
+
+// Icons by slot number, as the actions and the tree refer to them.
+using TImageList = QList<QIcon>;
+
+// The editor's main window: group tree, entry grid, menu bar, tool bar and
+// status bar over the three section tables.
+//
+// Handlers and operations are plain methods that may throw ELingridError. The
+// window calls them only through Guarded() at every event entry point (action
+// triggered, show, close, tree and grid events), so no exception crosses Qt's
+// event loop, while a handler that calls another (Save from the close
+// question) sees its errors as a plain call would.
+//
+// Handler bodies live in one file per job: UMain.cpp (start-up, actions,
+// menus, bars, layout), UMainGrid.cpp (tree and grid), UMainFile.cpp (file
+// commands, close question, orphans), UMainNavigation.cpp (group and empty
+// navigation), UMainGenre.cpp (genre import), UMainHelp.cpp (help).
+//
+// Test seam: components, handlers and operations are public. The private
+// fields are reached through TMainWindowFixture (tests/common), a friend,
+// which also writes Lingrid.ini and the language files into a temporary
+// program folder (SetAppFolderForTesting) and creates and shows the window.
+// Message boxes are answered with TScriptedDialogs.
+class TfrmMain : public QMainWindow, private TTracked<TfrmMain> {
+    Q_OBJECT
+    friend class TMainWindowFixture;
+
+public:
+    static constexpr const char* LeakKind = "TfrmMain";
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Components, in design order. The actions are children of ActionManager1
+    // and are also added to the window itself, so that their shortcuts work
+    // whether or not a menu shows them.
+    TStringGridEx* sgMain = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    TImageList ImageList1;
+    QObject* ActionManager1 = nullptr;
+    QMenuBar* ActionMainMenuBar1 = nullptr;
+    QToolBar* ActionToolBar1 = nullptr;
+    QAction* acSave = nullptr;
+    QAction* acTranslateFrom = nullptr;
+    QAction* acStealOverWrite = nullptr;
+    QAction* acStealFillIn = nullptr;
+    QAction* acSaveAs = nullptr;
+    QAction* acOpen = nullptr;
+    QAction* acExit = nullptr;
+    QAction* acHelp = nullptr;
+    TOpenDialog* dlgOpen = nullptr;
+    QAction* acNew = nullptr;
+    QTreeWidget* tvGroups = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    TImageList ImageList2;
+    QAction* acPreviousGroup = nullptr;
+    QAction* acNextGroup = nullptr;
+    QAction* acPreviousEmpty = nullptr;
+    QAction* acNextEmpty = nullptr;
+    QAction* acDeleteOrphants = nullptr;
+    QAction* acAutoGridFocus = nullptr;
+
+    // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
+    QMenu* FileMenu = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* GenreMenu = nullptr;
+
+    // Start-up and shutdown.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void ReadSettings();
+    void LoadGlobalized();
+
+    // File commands, close question and orphans.
+    void acNewExecute();
+    void acOpenExecute();
+    void acSaveExecute();
+    void acSaveAsExecute();
+    void acTranslateFromExecute();
+    void acExitExecute();
+    void acDeleteOrphantsExecute();
+    void FormCloseQuery(bool& CanClose);
+    void ReadTranslation(const QString& FileName, int Table);
+    bool WriteTranslation(bool AskOverwrite);
+
+    // Navigation.
+    void acPreviousGroupExecute();
+    void acNextGroupExecute();
+    void acPreviousEmptyExecute();
+    void acNextEmptyExecute();
+    void acAutoGridFocusExecute();
+    void ReportNoEmpty(int Direction);
+
+    // Genre import.
+    void StealfromTelkastOverWriteExecute();
+    void StealGenrefromTelkastFillinmissingExecute();
+    void ImportGenres(bool OverwriteAll);
+
+    // Help.
+    void acHelpExecute();
+
+    // Group tree and entry grid.
+    void SelectGroup(QTreeWidgetItem* Node);
+    void SelectGroupByName(const QString& Name);
+    void GotoEntry(const QString& GroupName, int EntryIndex);
+    void FillGrid(const QString& GroupName);
+    void tvGroupsChange(QTreeWidgetItem* Node);
+    void tvGroupsClick();
+    void sgMainDrawCell(QPainter* Painter, int ACol, int ARow, const QRect& Rect);
+    bool sgMainSelectCell(int ACol, int ARow);
+    void sgMainSetEditText(int ACol, int ARow, const QString& Value);
+
+    // Column headers: "Translate From [name]" and "Translate To [name]".
+    void SetTranslateFromHeader(const QString& FileName);
+    void SetTranslateToHeader(const QString& FileName);
+    // Stops cell edits from reaching sgMainSetEditText (close question, shutdown).
+    void DisconnectEditText();
+
+    QString ExpandPath(const QString& Path) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    QAction* NewAction(const QString& caption, const QString& category, const QString& hint,
+                       const QKeySequence& shortcut, int imageIndex, void (TfrmMain::*handler)());
+    void CreateMenus();
+    void AddMenuItem(QMenu* menu, const QString& caption, QAction* action);
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateClientArea();
+    void ConnectTreeAndGrid();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    qint32 FReadOnlyColor = 0;
+    qint32 FReadOnlyTextColor = 0;
+    qint32 FIDColWidth = 0;
+    qint32 FTranslateFromColWidth = 0;
+    qint32 FTranslateToColWidth = 0;
+    qint32 FGenreFirst = 0;
+    qint32 FGenreLast = 0;
+    QString FDisplayName;
+    QString FFolder;
+    QString FExtension;
+    QString FToFileName;
+    QString FHelpFile;
+    QString FGlobalizedFileName;
+    std::unique_ptr<TStrStrings> FTo;
+    std::unique_ptr<TStrStrings> FFrom;
+    std::unique_ptr<TStrStrings> FGlobalized;
+    QTreeWidgetItem* FCurrentGroup = nullptr;
+    bool FAutoGridFocus = false;
+};

@@ -1,0 +1,126 @@
+// The group tree and the entry grid of the main window.
+#include "data/UStrStrings.h"
+#include "editor/UColors.h"
+#include "editor/UGridModel.h"
+#include "editor/UMain.h"
+#include "editor/UStringGridEx.h"
+#include "settings/UStrings.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+void TfrmMain::LoadGlobalized()
+{
+    FGlobalized->LoadFromFile(GetAppFolder() + ToFileSystemPath(FGlobalizedFileName));
+    FCurrentGroup = nullptr;
+    tvGroups->clear();
+    for (int i = 0; i < FGlobalized->SectionCount(); ++i) {
+        auto* node = new QTreeWidgetItem(tvGroups, {FGlobalized->SectionName(i)});
+        node->setIcon(0, ImageList2.value(0));
+    }
+    SelectGroup(tvGroups->topLevelItem(0));
+}
+
+void TfrmMain::SelectGroup(QTreeWidgetItem* Node)
+{
+    if (!Node)
+        return;
+    {
+        // Selecting the node raises the tree's change event, which would run
+        // this again for the same node; one run leaves the same state.
+        const QSignalBlocker noReentry(tvGroups);
+        for (int i = 0; i < tvGroups->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* node = tvGroups->topLevelItem(i);
+            if (node == Node) {
+                FCurrentGroup = node;
+                tvGroups->setCurrentItem(node);
+                node->setIcon(0, ImageList2.value(1));
+            } else {
+                node->setIcon(0, ImageList2.value(0));
+            }
+        }
+    }
+    FillGrid(FCurrentGroup->text(0));
+    if (sgMain->RowCount() > 1)
+        sgMain->FocusCell(2, 1);
+    if (FAutoGridFocus)
+        sgMain->setFocus();
+}
+
+void TfrmMain::SelectGroupByName(const QString& Name)
+{
+    for (int i = 0; i < tvGroups->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tvGroups->topLevelItem(i);
+        if (node->text(0) == Name) {
+            SelectGroup(node);
+            return;
+        }
+    }
+}
+
+void TfrmMain::GotoEntry(const QString& GroupName, int EntryIndex)
+{
+    SelectGroupByName(GroupName);
+    sgMain->setFocus();
+    sgMain->FocusCell(2, EntryIndex + 1);
+}
+
+void TfrmMain::FillGrid(const QString& GroupName)
+{
+    std::array<std::vector<QString>, TGridModel::ColumnCount> cells;
+    if (const TEntryList* entries = FGlobalized->GetSection(GroupName)) {
+        const int count = entries->Count();
+        for (auto& column : cells)
+            column.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const QString name = entries->NameAt(i);
+            cells[0][std::size_t(i)] = name;
+            cells[1][std::size_t(i)] = FFrom->GetValue(GroupName, name);
+            cells[2][std::size_t(i)] = FTo->GetValue(GroupName, name);
+        }
+    }
+    sgMain->Model()->Assign(std::move(cells));
+}
+
+void TfrmMain::tvGroupsChange(QTreeWidgetItem* Node)
+{
+    SelectGroup(Node);
+}
+
+void TfrmMain::tvGroupsClick()
+{
+    if (FAutoGridFocus)
+        sgMain->setFocus();
+}
+
+void TfrmMain::sgMainDrawCell(QPainter* Painter, int ACol, int ARow, const QRect& Rect)
+{
+    if (ARow == 0 || ACol == 2)
+        return;
+    const QPalette& palette = sgMain->palette();
+    Painter->save();
+    Painter->fillRect(Rect, ColorFromValue(FReadOnlyColor, palette, QPalette::Base));
+    Painter->setPen(ColorFromValue(FReadOnlyTextColor, palette, QPalette::Text));
+    Painter->setFont(sgMain->font());
+    Painter->drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      sgMain->Cells(ACol, ARow));
+    Painter->restore();
+}
+
+bool TfrmMain::sgMainSelectCell(int ACol, int ARow)
+{
+    Q_UNUSED(ARow);
+    return ACol >= 2;
+}
+
+void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
+{
+    if (ACol != 2 || ARow == 0 || !FCurrentGroup)
+        return;
+    const QString group = FCurrentGroup->text(0);
+    const QString id = sgMain->Cells(0, ARow);
+    if (FTo->GetValue(group, id) != Value)
+        acSave->setEnabled(true);
+    FTo->SetValue(group, id, Value);
+}

@@ -1,0 +1,382 @@
+#include "editor/UStringGridEx.h"
+
+#include "data/ULingridError.h"
+#include "editor/UGridModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Whether the key is the shortcut of an enabled action of the window: such a
+// key belongs to the action, not to the focused control.
+bool IsEnabledActionKey(const QWidget* window, const QKeyEvent* event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction* action : window->actions())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
+// Keeps the cursor off the cells the grid refuses, whoever moves it.
+class TGridSelectionModel : public QItemSelectionModel {
+public:
+    TGridSelectionModel(QAbstractItemModel* model, TStringGridEx* grid) : QItemSelectionModel(model, grid), FGrid(grid)
+    {
+    }
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index.isValid() && !FGrid->CanSelect(index))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    TStringGridEx* FGrid;
+};
+
+// Paints cells in the usual way and then lets the grid's draw-cell event paint
+// over them; creates the cell editor. Every keystroke is stored as it happens,
+// so there is nothing to commit when the editor closes.
+class TGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TGridDelegate(TStringGridEx* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new TCellEditor(FGrid, parent);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->selectAll();
+        }
+    }
+
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (FGrid->OnDrawCell)
+            FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
+    }
+
+protected:
+    // The editor handles its own keys and focus.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+
+private:
+    TStringGridEx* FGrid;
+};
+
+}
+
+// ---- TCellEditor
+
+TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QLineEdit(parent), FGrid(grid)
+{
+    setFrame(false);
+    connect(this, &QLineEdit::textEdited, FGrid, &TStringGridEx::EditorTextEdited);
+}
+
+bool TCellEditor::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsEnabledActionKey(window(), static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // Tab moves the grid's cursor; it never leaves the grid.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && FGrid->HandleNavigationKey(key))
+            return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void TCellEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ToggleSelectAll();
+        event->accept();
+        return;
+    }
+    if (FGrid->HandleNavigationKey(event))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TCellEditor::ToggleSelectAll()
+{
+    if (!text().isEmpty() && selectedText() == text())
+        deselect();
+    else
+        selectAll();
+}
+
+// ---- TStringGridEx
+
+TStringGridEx::TStringGridEx(QWidget* parent) : QTableView(parent), FModel(new TGridModel(this))
+{
+    setModel(FModel);
+    QItemSelectionModel* defaultSelection = selectionModel();
+    setSelectionModel(new TGridSelectionModel(FModel, this));
+    delete defaultSelection;
+    setItemDelegate(new TGridDelegate(this));
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(false);
+}
+
+int TStringGridEx::RowCount() const
+{
+    return FModel->rowCount() + 1;
+}
+
+void TStringGridEx::SetRowCount(int rows)
+{
+    FModel->ResetRows(std::max(rows - 1, 0));
+}
+
+int TStringGridEx::ColCount() const
+{
+    return TGridModel::ColumnCount;
+}
+
+QString TStringGridEx::Cells(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return {};
+    return row == 0 ? FModel->Header(col) : FModel->Cell(col, row - 1);
+}
+
+void TStringGridEx::SetCells(int col, int row, const QString& text)
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        throw ELingridError(QStringLiteral("Grid index out of range"));
+    if (row == 0)
+        FModel->SetHeader(col, text);
+    else
+        FModel->SetCell(col, row - 1, text);
+}
+
+int TStringGridEx::Col() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : 0;
+}
+
+int TStringGridEx::Row() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+}
+
+void TStringGridEx::SetColWidth(int col, int width)
+{
+    // A width below zero hides the column, as a zero width does.
+    setColumnWidth(col, std::max(width, 0));
+}
+
+void TStringGridEx::SetTabStop(int col, bool stop)
+{
+    FTabStops[std::size_t(col)] = stop;
+}
+
+void TStringGridEx::FocusCell(int col, int row)
+{
+    if (col < 0 || col >= ColCount() || row < 1 || row >= RowCount())
+        throw ELingridError(QStringLiteral("Grid index out of range"));
+    const QModelIndex index = FModel->index(row - 1, col);
+    if (!CanSelect(index))
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+bool TStringGridEx::HasFocusWithin() const
+{
+    return hasFocus() || (FEditor && FEditor->hasFocus());
+}
+
+bool TStringGridEx::CanSelect(const QModelIndex& index) const
+{
+    return !OnSelectCell || OnSelectCell(index.column(), index.row() + 1);
+}
+
+bool TStringGridEx::HandleNavigationKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        MoveByTab(!(mods & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Backtab:
+        MoveByTab(false);
+        return true;
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!(mods & Qt::ControlModifier))
+            return false;
+        action = event->key() == Qt::Key_Home ? MoveHome : MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    MoveTo(moveCursor(action, mods));
+    return true;
+}
+
+void TStringGridEx::EditorTextEdited(const QString& text)
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid())
+        return;
+    FModel->StoreEdited(index.column(), index.row(), text);
+    if (OnSetEditText)
+        OnSetEditText(index.column(), index.row() + 1, text);
+}
+
+void TStringGridEx::reset()
+{
+    // The model drops its rows and with them the editor; keep the focus in the grid.
+    TCellEditor* editor = FEditor;
+    FEditor = nullptr;
+    if (editor && editor->hasFocus())
+        setFocus();
+    QTableView::reset();
+}
+
+void TStringGridEx::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !CanSelect(index)) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TStringGridEx::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !CanSelect(index)) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TCellEditor* old = FEditor;
+    FEditor = nullptr;
+    const bool hadFocus = HasFocusWithin() || (old && old->hasFocus());
+    if (old && old->hasFocus())
+        setFocus();
+    if (previous.isValid() && isPersistentEditorOpen(previous))
+        closePersistentEditor(previous);
+    if (!current.isValid() || !(FModel->flags(current) & Qt::ItemIsEditable))
+        return;
+    openPersistentEditor(current);
+    FEditor = qobject_cast<TCellEditor*>(indexWidget(current));
+    if (!FEditor)
+        return;
+    FEditor->selectAll();
+    if (hadFocus)
+        FEditor->setFocus();
+}
+
+void TStringGridEx::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (FEditor)
+        FEditor->setFocus(event->reason());
+}
+
+bool TStringGridEx::focusNextPrevChild(bool next)
+{
+    if (currentIndex().isValid()) {
+        MoveByTab(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+QModelIndex TStringGridEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
+    if (!target.isValid() || CanSelect(target))
+        return target;
+    // Moving between rows keeps the column; a move into a refused cell stays put.
+    if (current.isValid()) {
+        const QModelIndex sameColumn = FModel->index(target.row(), current.column());
+        return CanSelect(sameColumn) ? sameColumn : current;
+    }
+    for (int col = 0; col < ColCount(); ++col)
+        if (const QModelIndex cell = FModel->index(target.row(), col); CanSelect(cell))
+            return cell;
+    return {};
+}
+
+void TStringGridEx::MoveByTab(bool forward)
+{
+    const int rows = FModel->rowCount();
+    const QModelIndex current = currentIndex();
+    if (rows == 0 || !current.isValid())
+        return;
+    // Walk the cells in reading order, wrapping around, to the next tab stop.
+    const int cells = rows * ColCount();
+    int at = current.row() * ColCount() + current.column();
+    for (int step = 1; step < cells; ++step) {
+        at = (at + (forward ? 1 : cells - 1)) % cells;
+        const QModelIndex cell = FModel->index(at / ColCount(), at % ColCount());
+        if (FTabStops[std::size_t(cell.column())] && CanSelect(cell)) {
+            MoveTo(cell);
+            return;
+        }
+    }
+}
+
+void TStringGridEx::MoveTo(const QModelIndex& index)
+{
+    if (!index.isValid() || index == currentIndex() || !CanSelect(index))
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}

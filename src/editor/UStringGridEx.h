@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <array>
+#include <functional>
+
+class TGridModel;
+class TStringGridEx;
+
+// The editor that stays open on the grid's current cell. It hands navigation
+// keys to the grid, toggles the selection on Enter, and leaves every key that
+// an enabled action of the window uses to that action.
+class TCellEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    TCellEditor(TStringGridEx* grid, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ToggleSelectAll();
+    TStringGridEx* FGrid;
+};
+
+// A string grid over TGridModel with an always-open editor on the current
+// cell. Rows are counted as the window counts them: row 0 is the header row
+// (the horizontal header), data row r is model row r - 1.
+class TStringGridEx : public QTableView {
+    Q_OBJECT
+public:
+    explicit TStringGridEx(QWidget* parent = nullptr);
+
+    TGridModel* Model() const { return FModel; }
+
+    // Rows including the header row; setting it empties every data cell.
+    int RowCount() const;
+    void SetRowCount(int rows);
+    int ColCount() const;
+    // Row 0 addresses the header texts.
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+    // The cursor; Row() is 0 while no data cell is current.
+    int Col() const;
+    int Row() const;
+    void SetColWidth(int col, int width);
+    void SetTabStop(int col, bool stop);
+
+    // Makes the cell current as a cursor move would (asking OnSelectCell
+    // first), scrolls it into view and opens the editor on it.
+    // Throws "Grid index out of range" for a cell outside the data rows.
+    void FocusCell(int col, int row);
+
+    // The open cell editor, or nullptr.
+    TCellEditor* InplaceEditor() const { return FEditor; }
+    // Whether the grid or its cell editor has the keyboard focus.
+    bool HasFocusWithin() const;
+
+    // Events, assigned by the window.
+    std::function<bool(int col, int row)> OnSelectCell;
+    std::function<void(int col, int row, const QString& text)> OnSetEditText;
+    std::function<void(QPainter* painter, int col, int row, const QRect& rect)> OnDrawCell;
+
+    // Called by the cell editor.
+    bool HandleNavigationKey(QKeyEvent* event);
+    void EditorTextEdited(const QString& text);
+    bool CanSelect(const QModelIndex& index) const;
+
+    void reset() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void MoveByTab(bool forward);
+    void MoveTo(const QModelIndex& index);
+
+    TGridModel* FModel;
+    std::array<bool, 3> FTabStops{true, true, true};
+    QPointer<TCellEditor> FEditor;
+};

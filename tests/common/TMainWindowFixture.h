@@ -1,0 +1,180 @@
+#pragma once
+
+#include "TScriptedDialogs.h"
+#include "data/UStrStrings.h"
+#include "editor/UMain.h"
+#include "editor/UStringGridEx.h"
+#include "settings/UStrings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QXmlStreamWriter>
+#include <utility>
+
+// Runs the main window "from" a temporary program folder: writes Lingrid.ini
+// and language files there, creates and shows TfrmMain, answers its message
+// boxes (Dialogs) and reaches its private fields. One fixture per test:
+//
+//     TMainWindowFixture f;
+//     f.WriteStandardTarget();          // Lingrid.ini + Globalized.xml (Main, Dialogs, Genre)
+//     TfrmMain& w = f.Show();
+//     QCOMPARE(f.CurrentGroupName(), QStringLiteral("Main"));
+class TMainWindowFixture {
+public:
+    using TEntries = QList<std::pair<QString, QString>>;
+    using TSections = QList<std::pair<QString, TEntries>>;
+
+    TMainWindowFixture() { SetAppFolderForTesting(Folder()); }
+
+    ~TMainWindowFixture()
+    {
+        delete Window;
+        TakeQuitRequest();
+        SetAppFolderForTesting({});
+    }
+
+    TMainWindowFixture(const TMainWindowFixture&) = delete;
+    TMainWindowFixture& operator=(const TMainWindowFixture&) = delete;
+
+    // The program folder, ending in "/".
+    QString Folder() const { return FDir.path() + u'/'; }
+
+    void WriteFile(const QString& relativePath, const QByteArray& bytes) const
+    {
+        const QString path = Folder() + relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+        file.write(bytes);
+    }
+
+    // Lingrid.ini with the given keys in section Target0.
+    void WriteIni(const TEntries& keys) const
+    {
+        QByteArray ini = "[Target0]\n";
+        for (const auto& [key, value] : keys)
+            ini += (key + u'=' + value + u'\n').toUtf8();
+        WriteFile(QStringLiteral("Lingrid.ini"), ini);
+    }
+
+    // A language file as the program writes it.
+    static QByteArray LanguageXml(const TSections& sections)
+    {
+        QByteArray xml;
+        QXmlStreamWriter writer(&xml);
+        writer.writeStartDocument();
+        writer.writeStartElement(QStringLiteral("settings"));
+        for (const auto& [section, entries] : sections) {
+            writer.writeStartElement(QStringLiteral("section"));
+            writer.writeAttribute(QStringLiteral("name"), section);
+            for (const auto& [name, value] : entries) {
+                writer.writeStartElement(QStringLiteral("entry"));
+                writer.writeAttribute(QStringLiteral("name"), name);
+                writer.writeCharacters(value);
+                writer.writeEndElement();
+            }
+            writer.writeEndElement();
+        }
+        writer.writeEndDocument();
+        return xml;
+    }
+
+    void WriteLanguageFile(const QString& relativePath, const TSections& sections) const
+    {
+        WriteFile(relativePath, LanguageXml(sections));
+    }
+
+    // The globalized file of the standard target: Main (Title, Quit, Open,
+    // Save, Close), Dialogs (OK, Cancel, Yes) and Genre (16, 17, 18).
+    static TSections StandardGroups()
+    {
+        return {
+            {QStringLiteral("Main"),
+             {{"Title", "Lingrid"}, {"Quit", "Quit"}, {"Open", "Open"}, {"Save", "Save"}, {"Close", "Close"}}},
+            {QStringLiteral("Dialogs"), {{"OK", "OK"}, {"Cancel", "Cancel"}, {"Yes", "Yes"}}},
+            {QStringLiteral("Genre"), {{"16", "Movie"}, {"17", "Thriller"}, {"18", "Adventure"}}},
+        };
+    }
+
+    // Lingrid.ini (language files in lang/ with the extension .xml, help in
+    // Help.rtf) and Globalized.xml with `groups`; `extraKeys` are added to the ini.
+    void WriteStandardTarget(const QString& displayName = QStringLiteral("Orvo"),
+                             const TSections& groups = StandardGroups(), const TEntries& extraKeys = {}) const
+    {
+        TEntries keys{{"GlobalizedFileName", "Globalized.xml"},
+                      {"DisplayName", displayName},
+                      {"Folder", "{app}/lang/"},
+                      {"Extension", ".xml"},
+                      {"HelpFile", "{app}/Help.rtf"}};
+        keys += extraKeys;
+        WriteIni(keys);
+        WriteLanguageFile(QStringLiteral("Globalized.xml"), groups);
+        QDir(Folder()).mkpath(QStringLiteral("lang"));
+    }
+
+    // Creates and shows the window (its show handler runs) and makes it active.
+    TfrmMain& Show()
+    {
+        Window = new TfrmMain;
+        Window->show();
+        if (!QTest::qWaitForWindowExposed(Window))
+            qWarning("main window not exposed");
+        Window->activateWindow();
+        if (!QTest::qWaitForWindowActive(Window))
+            qWarning("main window not active");
+        return *Window;
+    }
+
+    // Whether the window asked the application to quit; takes the request
+    // out of the event queue so that the test goes on.
+    static bool TakeQuitRequest()
+    {
+        struct TQuitCatcher : QObject {
+            bool Caught = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() != QEvent::Quit)
+                    return false;
+                Caught = true;
+                return true;
+            }
+        } catcher;
+        QCoreApplication::instance()->installEventFilter(&catcher);
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+        QCoreApplication::instance()->removeEventFilter(&catcher);
+        return catcher.Caught;
+    }
+
+    // The grid's cell editor, which is always open on the current cell.
+    TCellEditor* Editor() const { return Window->sgMain->InplaceEditor(); }
+    QString CurrentGroupName() const { return Window->FCurrentGroup ? Window->FCurrentGroup->text(0) : QString(); }
+
+    // The window's private fields.
+    qint32& ReadOnlyColor() { return Window->FReadOnlyColor; }
+    qint32& ReadOnlyTextColor() { return Window->FReadOnlyTextColor; }
+    qint32& IDColWidth() { return Window->FIDColWidth; }
+    qint32& TranslateFromColWidth() { return Window->FTranslateFromColWidth; }
+    qint32& TranslateToColWidth() { return Window->FTranslateToColWidth; }
+    qint32& GenreFirst() { return Window->FGenreFirst; }
+    qint32& GenreLast() { return Window->FGenreLast; }
+    QString& DisplayName() { return Window->FDisplayName; }
+    QString& FolderSetting() { return Window->FFolder; }
+    QString& Extension() { return Window->FExtension; }
+    QString& ToFileName() { return Window->FToFileName; }
+    QString& HelpFile() { return Window->FHelpFile; }
+    QString& GlobalizedFileName() { return Window->FGlobalizedFileName; }
+    TStrStrings& To() { return *Window->FTo; }
+    TStrStrings& From() { return *Window->FFrom; }
+    TStrStrings& Globalized() { return *Window->FGlobalized; }
+    QTreeWidgetItem*& CurrentGroup() { return Window->FCurrentGroup; }
+    bool& AutoGridFocus() { return Window->FAutoGridFocus; }
+
+    TScriptedDialogs Dialogs;
+    TfrmMain* Window = nullptr;
+
+private:
+    QTemporaryDir FDir;
+};

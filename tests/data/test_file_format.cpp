@@ -1,0 +1,339 @@
+#include "TableText.h"
+
+#include "data/ULingridError.h"
+#include "data/UStrStrings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString NoName = QStringLiteral("Could not convert variant of type (Null) into type (OleStr)");
+const QString NotSingleText = QStringLiteral("Element does not contain a single text node");
+
+QString ParseError(const QString& reason, int line, const QString& source)
+{
+    return reason + QStringLiteral("\r\nLine: ") + QString::number(line) + QStringLiteral("\r\n") + source;
+}
+
+// Loads path into table; the error's message, or empty.
+QString Load(TStrStrings& table, const QString& path)
+{
+    try {
+        table.LoadFromFile(path);
+    } catch (const ELingridError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFileFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void reader_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("keepEmpty");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("error");
+
+        const QString mainB = QStringLiteral("Main{Title=File|Quit=Exit} B{z=1 < 2 & \"3\" \r\nx}");
+        QTest::newRow("compact") << "compact.xml" << false << mainB << "";
+        QTest::newRow("indented") << "indented.xml" << false << mainB << "";
+        QTest::newRow("other element names") << "other-names.xml" << false << mainB << "";
+        QTest::newRow("prolog and epilog ignored") << "outside-root.xml" << false << "Main{Title=Lingrid File}"
+                                                   << "";
+        QTest::newRow("external DTD not loaded") << "external-dtd.xml" << false << "A{x=1}" << "";
+
+        const QString unicodeB = QStringLiteral("Main{Title=Fïle ✓ 𝄞|Quit=Exit} B{z=1 < 2 & \"3\" \r\nx}");
+        QTest::newRow("UTF-8 with BOM") << "bom-utf8.xml" << false << unicodeB << "";
+        QTest::newRow("UTF-16LE with BOM") << "utf16le-bom.xml" << false << unicodeB << "";
+        QTest::newRow("UTF-16BE with BOM") << "utf16be-bom.xml" << false << unicodeB << "";
+        QTest::newRow("ISO-8859-1") << "latin1.xml" << false << "Main{Title=Fïle}" << "";
+
+        QTest::newRow("CDATA kept, blank text dropped")
+            << "cdata.xml" << true << "A{x=<b>&amp; |ws= \t |blank=}" << "";
+        QTest::newRow("empty entries, to-table") << "empty-entries.xml" << false << "A{z=3} Blank{}" << "";
+        QTest::newRow("empty entries, globalized") << "empty-entries.xml" << true << "A{x=|y=|z=3} Blank{e=}"
+                                                   << "";
+        QTest::newRow("empty and nameless sections") << "empty-sections.xml" << false << "A{y=2}" << "";
+        QTest::newRow("matching sections merge")
+            << "merge-sections.xml" << false << "Main{A=one|b=2|c=3} Other{o=0}" << "";
+        QTest::newRow("duplicate entries replace in place") << "duplicate-entries.xml" << false << "S{T=3}"
+                                                            << "";
+        QTest::newRow("duplicate entries, globalized") << "duplicate-entries.xml" << true << "S{T=3|U=}" << "";
+
+        QTest::newRow("comment between sections") << "comment-between-sections.xml" << false << "A{x=1}"
+                                                  << NoName;
+        QTest::newRow("comment between entries") << "comment-between-entries.xml" << false << "A{x=1}"
+                                                 << NoName;
+        QTest::newRow("text between entries") << "text-in-section.xml" << false << "A{x=1}" << NoName;
+        QTest::newRow("CDATA in document element") << "cdata-in-root.xml" << false << "A{x=1}" << NoName;
+        QTest::newRow("third section without name")
+            << "third-section-fails.xml" << false << "One{a=1} Two{b=2}" << NoName;
+        QTest::newRow("name attribute is case-sensitive") << "entry-without-name.xml" << false << "S{a=1}"
+                                                          << NoName;
+        QTest::newRow("markup in entry") << "child-element.xml" << false << "A{x=1}" << NotSingleText;
+        QTest::newRow("comment next to text") << "comment-in-entry.xml" << false << "A{x=1}" << NotSingleText;
+        QTest::newRow("comment alone in entry") << "only-comment-in-entry.xml" << false << "" << NotSingleText;
+        QTest::newRow("text and CDATA") << "cdata-and-text.xml" << false << "" << NotSingleText;
+
+        QTest::newRow("missing end tag")
+            << "missing-end-tag.xml" << false << ""
+            << ParseError("mismatched tag", 3, "  <section name=\"B\"><entry name=\"y\">2</s");
+        QTest::newRow("parse error wins over earlier failure")
+            << "fails-then-broken.xml" << false << "" << ParseError("mismatched tag", 5, "</setting>");
+        QTest::newRow("empty file") << "empty-file.xml" << false << "" << ParseError("no element found", 1, "");
+        QTest::newRow("invalid UTF-8")
+            << "bad-utf8.xml" << false << ""
+            << ParseError("not well-formed (invalid token)", 3, "<entry name=\"x\">ü\uFFFD broken</entry></secti");
+        QTest::newRow("undefined entity")
+            << "undefined-entity.xml" << false << ""
+            << ParseError("undefined entity", 1, "<settings><section name=\"A\"><entry name=");
+        QTest::newRow("external entity never loaded")
+            << "external-entity.xml" << false << ""
+            << ParseError("error in processing external entity reference", 4,
+                          "<settings><section name=\"A\"><entry name=");
+    }
+    void reader()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, keepEmpty);
+        QFETCH(QString, table);
+        QFETCH(QString, error);
+        TStrStrings t;
+        t.KeepEmpty = keepEmpty;
+        t.SetValue(QStringLiteral("Old"), QStringLiteral("gone"), QStringLiteral("after load"));
+        QCOMPARE(Load(t, QStringLiteral(LINGRID_FIXTURES) + file), error);
+        QCOMPARE(TableText(t), table);
+    }
+
+    void entityBombEndsQuickly()
+    {
+        TStrStrings t;
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = Load(t, QStringLiteral(LINGRID_FIXTURES "entity-bomb.xml"));
+        qInfo() << "entity bomb rejected after" << timer.elapsed() << "ms";
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("limit on input amplification factor (from DTD and entities) breached\r\n")),
+                 qPrintable(error));
+        QCOMPARE(t.SectionCount(), 0);
+    }
+
+    void loadFailuresLeaveTableEmpty_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("blank name") << "" << "FileName cannot be blank";
+        const QString missing = QStringLiteral(LINGRID_FIXTURES "no-such-file.xml");
+        QTest::newRow("missing file")
+            << missing << ParseError("Cannot open file \"" + missing + "\": No such file or directory", 0, "");
+    }
+    void loadFailuresLeaveTableEmpty()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        TStrStrings t;
+        t.SetValue(QStringLiteral("Old"), QStringLiteral("gone"), QStringLiteral("after load"));
+        QCOMPARE(Load(t, path), error);
+        QCOMPARE(t.SectionCount(), 0);
+    }
+
+    void writerExactBytes_data()
+    {
+        QTest::addColumn<QStringList>("triples");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        QTest::newRow("empty table") << QStringList() << decl + "<settings></settings>\n";
+        QTest::newRow("two sections")
+            << QStringList{"A", "x", "1", "A", "y", "2", "B", "z", "3"}
+            << decl + "<settings><section name=\"A\"><entry name=\"x\">1</entry><entry name=\"y\">2</entry>"
+                      "</section><section name=\"B\"><entry name=\"z\">3</entry></section></settings>\n";
+        QTest::newRow("escapes")
+            << QStringList{"<&\"\t\n\r>", "a\"b", "<&\">\t\r\nü€𝄞", "S", "blank", " \t\n", "S", "cr", " \r"}
+            << decl + "<settings><section name=\"&lt;&amp;&quot;&#9;&#10;&#13;&gt;\"><entry name=\"a&quot;b\">"
+                      "&lt;&amp;\"&gt;\t&#13;\n\xC3\xBC\xE2\x82\xAC\xF0\x9D\x84\x9E</entry></section>"
+                      "<section name=\"S\"><entry name=\"blank\"><![CDATA[ \t\n]]></entry>"
+                      "<entry name=\"cr\"> &#13;</entry></section></settings>\n";
+    }
+    void writerExactBytes()
+    {
+        QFETCH(QStringList, triples);
+        QFETCH(QByteArray, bytes);
+        TStrStrings t;
+        for (qsizetype i = 0; i + 2 < triples.size(); i += 3)
+            t.SetValue(triples[i], triples[i + 1], triples[i + 2]);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        t.SaveToFile(path);
+        QCOMPARE(ReadAll(path), bytes);
+    }
+
+    void writerKeepsEmptyValuesAndNamelessEntries()
+    {
+        TStrStrings t;
+        t.KeepEmpty = true;
+        t.SetValue(QStringLiteral("A"), QStringLiteral("e"), QString());
+        t.AddSection(QStringLiteral("Empty"));
+        t.GetSection(QStringLiteral("A"))->Append(QStringLiteral("=orphan"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        t.SaveToFile(path);
+        QCOMPARE(ReadAll(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings><section "
+                                           "name=\"A\"><entry name=\"e\"></entry><entry name=\"\"></entry>"
+                                           "</section><section name=\"Empty\"></section></settings>\n"));
+        TStrStrings back;
+        back.KeepEmpty = true;
+        back.LoadFromFile(path);
+        QCOMPARE(TableText(back), QStringLiteral("A{e=}"));
+    }
+
+    void roundTripOfAwkwardValues()
+    {
+        const QStringList values{
+            QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral("\r"),
+            QStringLiteral("\r\n"), QStringLiteral(" \r \n"), QStringLiteral("  padded  "),
+            QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("x=y"), QStringLiteral("]]>"),
+            QStringLiteral("<![CDATA[x]]>"), QStringLiteral("&amp; &#13;"), QStringLiteral("\u007F\u0085\uFFFD"),
+            QStringLiteral("𝄞 ß İ ı ς"), QStringLiteral("'\"")};
+        TStrStrings t;
+        for (int i = 0; i < values.size(); ++i) {
+            t.SetValue(QStringLiteral("Values"), QStringLiteral("v%1").arg(i), values[i]);
+            t.SetValue(values[i] + u'.', values[i] + u'|', QStringLiteral("named"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        t.SaveToFile(path);
+        TStrStrings back;
+        back.LoadFromFile(path);
+        QCOMPARE(TableText(back), TableText(t));
+    }
+
+    // Whatever a table built by SetValue holds comes back from its file, apart
+    // from sections without entries.
+    void roundTripOfRandomTables_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("keepEmpty");
+        for (quint32 seed = 1; seed <= 12; ++seed)
+            QTest::addRow("seed %u", seed) << seed << (seed % 2 == 0);
+    }
+    void roundTripOfRandomTables()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, keepEmpty);
+        const QStringList pieces{"a", "Z", " ", "  ", "\t", "\n", "\r", "\r\n", "<", ">", "&", "\"", "'",
+                                 "]]>", "<![CDATA[", "&amp;", "&#13;", "é", "ß", "€", "𝄞", "\u007F", "\u0085",
+                                 "\uFFFD", "\u00A0", "\u3000"};
+        QRandomGenerator random(seed);
+        auto text = [&](int maxPieces) {
+            QString t;
+            for (int n = random.bounded(maxPieces + 1); n > 0; --n)
+                t += pieces[random.bounded(int(pieces.size()))];
+            return t;
+        };
+        TStrStrings t;
+        t.KeepEmpty = keepEmpty;
+        for (int i = 0; i < 400; ++i)
+            t.SetValue(QStringLiteral("S%1").arg(random.bounded(12)) + text(2), text(3), text(4));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        t.SaveToFile(path);
+        TStrStrings back;
+        back.KeepEmpty = keepEmpty;
+        back.LoadFromFile(path);
+        TStrStrings withoutEmptySections;
+        withoutEmptySections.KeepEmpty = true;
+        for (int s = 0; s < t.SectionCount(); ++s)
+            for (int i = 0; i < t.EntriesAt(s).Count(); ++i)
+                withoutEmptySections.SetValue(t.SectionName(s), t.EntriesAt(s).NameAt(i), t.EntriesAt(s).ValueAt(i));
+        QCOMPARE(TableText(back), TableText(withoutEmptySections));
+    }
+
+    void unwritableCharacterWritesNothing_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("control in value")
+            << "Main" << "Title" << QString::fromUtf16(u"a\u0001b")
+            << "Cannot save entry \"Title\" of section \"Main\": its text contains the character U+0001, "
+               "which a language file cannot hold.";
+        QTest::newRow("U+FFFF in entry name")
+            << "Main" << QString::fromUtf16(u"T\uFFFF") << "x"
+            << QString::fromUtf16(u"Cannot save entry \"T\uFFFD\" of section \"Main\": its name contains the character "
+                       "U+FFFF, which a language file cannot hold.");
+        QTest::newRow("lone surrogate in section name")
+            << QString(QChar(0xD800)) + "S" << "Title" << "x"
+            << QString::fromUtf16(u"Cannot save section \"\uFFFDS\": its name contains the character U+D800, which a "
+                       "language file cannot hold.");
+        QTest::newRow("low surrogate first") << "Main" << "Title" << QString(QChar(0xDC00)) + QChar(0xD800)
+                                             << "Cannot save entry \"Title\" of section \"Main\": its text "
+                                                "contains the character U+DC00, which a language file cannot hold.";
+    }
+    void unwritableCharacterWritesNothing()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        TStrStrings t;
+        for (int i = 0; i < 3000; ++i) // enough to flush output before the bad entry
+            t.SetValue(QStringLiteral("Before"), QStringLiteral("e%1").arg(i), QString(100, u'x'));
+        t.SetValue(section, name, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("previous contents");
+        }
+        try {
+            t.SaveToFile(path);
+            QFAIL("SaveToFile succeeded");
+        } catch (const ELingridError& e) {
+            QCOMPARE(e.Message(), error);
+        }
+        QCOMPARE(ReadAll(path), QByteArray("previous contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xml"});
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("blank name") << "" << "FileName cannot be blank";
+        QTest::newRow("missing folder") << "/nonexistent-folder/x.xml"
+                                        << "Cannot create file \"/nonexistent-folder/x.xml\": ";
+    }
+    void saveFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        TStrStrings t;
+        t.SetValue(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+        try {
+            t.SaveToFile(path);
+            QFAIL("SaveToFile succeeded");
+        } catch (const ELingridError& e) {
+            QVERIFY2(e.Message().startsWith(error), qPrintable(e.Message()));
+        }
+        QCOMPARE(TableText(t), QStringLiteral("A{b=c}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileFormat)
+#include "test_file_format.moc"
