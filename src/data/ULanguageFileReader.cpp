@@ -58,14 +58,16 @@ QString FirstCharacters(QStringView text, int count)
     return text.left(i).toString();
 }
 
-// Text of line `number` (1-based) of the file, decoded as the parser read it;
-// a line ends at CR, LF or CR LF, as the parser counts lines.
-QString LineOfFile(const QString& path, qint64 number, const QByteArray& declaredEncoding)
+// Text of line `number` (1-based) of the file, which holds the byte at
+// errorOffset, decoded as the parser read it; a line ends at CR, LF or CR LF, as
+// the parser counts lines. Reads no further than the error needs, so that a
+// device or pipe without end cannot stall it.
+QString LineOfFile(const QString& path, qint64 number, qint64 errorOffset, const QByteArray& declaredEncoding)
 {
     QFile file(path);
-    if (number < 1 || !file.open(QIODevice::ReadOnly))
+    if (number < 1 || errorOffset < 0 || !file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(errorOffset + 256);
     auto encoding = QStringConverter::encodingForData(bytes, u'<');
     if (!encoding) {
         const QByteArray declared = declaredEncoding.toUpper();
@@ -114,7 +116,7 @@ private:
     void FlushText();
     void Node(TNodeKind kind, std::string* data);
     void CloseEntry();
-    void ThrowParseError(const QString& path, const QString& reason, qint64 line);
+    [[noreturn]] void ThrowParseError(const QString& path, const QString& reason, qint64 line, qint64 offset);
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnEnd();
@@ -314,10 +316,10 @@ void TReader::Setup()
     XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
 }
 
-void TReader::ThrowParseError(const QString& path, const QString& reason, qint64 line)
+void TReader::ThrowParseError(const QString& path, const QString& reason, qint64 line, qint64 offset)
 {
     FTable.Clear();
-    throw ELingridError(ParseErrorMessage(reason, line, LineOfFile(path, line, FDeclaredEncoding)));
+    throw ELingridError(ParseErrorMessage(reason, line, LineOfFile(path, line, offset, FDeclaredEncoding)));
 }
 
 void TReader::Read(const QString& path)
@@ -327,7 +329,7 @@ void TReader::Read(const QString& path)
     Setup();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        ThrowParseError(path, QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0);
+        ThrowParseError(path, QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -336,13 +338,14 @@ void TReader::Read(const QString& path)
         const qint64 n = file.read(static_cast<char*>(buffer), ChunkSize);
         if (n < 0)
             ThrowParseError(path, QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
-                            qint64(XML_GetCurrentLineNumber(FParser)));
+                            qint64(XML_GetCurrentLineNumber(FParser)), -1);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
             const QString reason = (code == XML_ERROR_ABORTED && !FAbortReason.isEmpty())
                                        ? FAbortReason
                                        : QString::fromUtf8(XML_ErrorString(code));
-            ThrowParseError(path, reason, qint64(XML_GetCurrentLineNumber(FParser)));
+            ThrowParseError(path, reason, qint64(XML_GetCurrentLineNumber(FParser)),
+                            qint64(XML_GetCurrentByteIndex(FParser)));
         }
         if (n == 0)
             break;

@@ -168,17 +168,18 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
         throw ELingridError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
     TUtf8Out out(file);
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
-    for (const TStrStrings::TSection& section : table.FSections) {
+    for (int s = 0; s < table.SectionCount(); ++s) {
+        const QString section = table.SectionName(s);
         try {
             out.Raw("<section name=\"");
-            out.Escaped(section.Name, true);
+            out.Escaped(section, true);
             out.Raw("\">");
         } catch (const TUnwritable& bad) {
             throw ELingridError(QStringLiteral("Cannot save section \"%1\": its name contains the character "
                                                "%2, which a language file cannot hold.")
-                                    .arg(Printable(section.Name), CodeText(bad.Code)));
+                                    .arg(Printable(section), CodeText(bad.Code)));
         }
-        const TEntryList& entries = *section.Entries;
+        const TEntryList& entries = table.EntriesAt(s);
         for (const QString& stored : entries.FEntries) {
             const qsizetype eq = stored.indexOf(u'=');
             const QStringView name = QStringView(stored).left(std::max<qsizetype>(eq, 0));
@@ -200,7 +201,7 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
             } catch (const TUnwritable& bad) {
                 throw ELingridError(QStringLiteral("Cannot save entry \"%1\" of section \"%2\": its %3 contains "
                                                    "the character %4, which a language file cannot hold.")
-                                        .arg(Printable(name.toString()), Printable(section.Name),
+                                        .arg(Printable(name.toString()), Printable(section),
                                              inName ? QStringLiteral("name") : QStringLiteral("text"),
                                              CodeText(bad.Code)));
             }

@@ -34,15 +34,15 @@ QString TEntryList::ValueAt(int index) const
     return eq <= 0 ? QString() : text.mid(eq + 1);
 }
 
+std::optional<QStringView> TEntryList::NamePart(const QString& text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    return eq < 0 ? std::nullopt : std::optional<QStringView>(QStringView(text).left(eq));
+}
+
 int TEntryList::FindEntry(const QString& name) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const QString& text = FEntries[i];
-        const qsizetype eq = text.indexOf(u'=');
-        if (eq >= 0 && NamesMatch(QStringView(text).left(eq).toString(), name))
-            return i;
-    }
-    return -1;
+    return FIndex.Find(name, [this](int i) { return NamePartAt(i); });
 }
 
 QString TEntryList::LookupValue(const QString& name) const
@@ -69,16 +69,21 @@ void TEntryList::DeleteAt(int index)
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
+    FIndex.Removing(index, Count(), [this](int i) { return NamePartAt(i); });
     FEntries.removeAt(index);
 }
 
 void TEntryList::Append(const QString& text)
 {
     FEntries.append(text);
+    FIndex.Appended(Count() - 1, [this](int i) { return NamePartAt(i); });
 }
 
 void TEntryList::ReplaceAt(int index, const QString& text)
 {
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    FIndex.Replacing(index, NamePart(text), Count(), [this](int i) { return NamePartAt(i); });
     FEntries[index] = text;
 }
 
@@ -89,15 +94,13 @@ TStrStrings::~TStrStrings() = default;
 
 int TStrStrings::FindSection(const QString& section) const
 {
-    for (int i = 0; i < SectionCount(); ++i)
-        if (NamesMatch(FSections[i].Name, section))
-            return i;
-    return -1;
+    return FIndex.Find(section, [this](int i) { return NameOfSection(i); });
 }
 
 void TStrStrings::AddSection(const QString& section)
 {
     FSections.push_back({section, std::make_unique<TEntryList>()});
+    FIndex.Appended(SectionCount() - 1, [this](int i) { return NameOfSection(i); });
 }
 
 void TStrStrings::SetValue(const QString& section, const QString& name, const QString& value)
@@ -162,15 +165,24 @@ QString TStrStrings::SectionName(int index) const
     return index >= SectionCount() ? QString() : FSections[index].Name;
 }
 
+const TEntryList& TStrStrings::EntriesAt(int index) const
+{
+    if (index < 0 || index >= SectionCount())
+        ThrowListIndexError(index);
+    return *FSections[size_t(index)].Entries;
+}
+
 void TStrStrings::DeleteSection(const QString& section)
 {
     const int s = FindSection(section);
     if (s < 0)
         ThrowListIndexError(-1);
+    FIndex.Removing(s, SectionCount(), [this](int i) { return NameOfSection(i); });
     FSections.erase(FSections.begin() + s);
 }
 
 void TStrStrings::Clear()
 {
+    FIndex.Clear();
     FSections.clear();
 }

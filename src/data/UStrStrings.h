@@ -1,19 +1,24 @@
 #pragma once
 
 #include "data/ULeakRegistry.h"
+#include "data/UNameIndex.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TStrStrings;
 void WriteLanguageFile(const QString& path, const TStrStrings& table);
 
-// Names of sections and entries match when they are equal ignoring letter case.
+// Names of sections and entries match when they are equal ignoring letter case
+// (Unicode case folding, as QString::compare with Qt::CaseInsensitive).
 bool NamesMatch(const QString& a, const QString& b);
 
 // An ordered list of "name=value" entries; the first '=' splits a stored text.
+// Lookups by name go through an index that gives exactly the first match of a
+// scan from the start.
 class TEntryList : private TTracked<TEntryList> {
 public:
     static constexpr const char* LeakKind = "TEntryList";
@@ -32,7 +37,11 @@ public:
 
 private:
     friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
+    static std::optional<QStringView> NamePart(const QString& text);
+    std::optional<QStringView> NamePartAt(int index) const { return NamePart(FEntries[index]); }
+
     QStringList FEntries;
+    TNameIndex FIndex;
 };
 
 // The in-memory form of one language file: ordered sections of entries.
@@ -56,6 +65,9 @@ public:
     int SectionCount() const;
     int EntryCount(const QString& section) const;
     QString SectionName(int index) const;
+    // The entry list of the section at index, 0 to SectionCount minus 1, even
+    // when an earlier section's name matches its name.
+    const TEntryList& EntriesAt(int index) const;
     void DeleteSection(const QString& section);
     void Clear();
 
@@ -63,12 +75,13 @@ public:
     void SaveToFile(const QString& fileName) const;
 
 private:
-    friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
     struct TSection {
         QString Name;
         std::unique_ptr<TEntryList> Entries;
     };
     int FindSection(const QString& section) const;
+    std::optional<QStringView> NameOfSection(int index) const { return QStringView(FSections[index].Name); }
 
     std::vector<TSection> FSections;
+    TNameIndex FIndex;
 };

@@ -1,4 +1,10 @@
 // The Help command of the main window.
 #include "editor/UMain.h"
 
-void TfrmMain::acHelpExecute() {}
+#include "settings/UStrings.h"
+#include "ui/UMyHelp.h"
+
+void TfrmMain::acHelpExecute()
+{
+    ShowHelpWindow(ExpandPath(FHelpFile), 0);
+}

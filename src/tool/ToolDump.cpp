@@ -1,8 +1,28 @@
-// Placeholder until this command lands.
+// lingrid-tool dump [--keep-empty] FILE: a language file as JSON.
 #include "tool/ToolCommands.h"
 
-int RunDump(const QStringList&)
+#include "data/ULingridError.h"
+#include "data/UStrStrings.h"
+#include "tool/ToolTableJson.h"
+
+int RunDump(const QStringList& args)
 {
-    PrintError(QStringLiteral("lingrid-tool: this command is not built yet"));
-    return 1;
+    bool keepEmpty = false;
+    QString path;
+    if (!ParseKeepEmptyAndPath(args, keepEmpty, path)) {
+        PrintError(QStringLiteral("Usage: lingrid-tool dump [--keep-empty] FILE"));
+        return 2;
+    }
+    TStrStrings table;
+    table.KeepEmpty = keepEmpty;
+    int exitCode = 0;
+    try {
+        table.LoadFromFile(path);
+    } catch (const ELingridError& e) {
+        // What the table holds after a failed load is part of the answer.
+        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        exitCode = 1;
+    }
+    PrintOut(TableToJson(table));
+    return exitCode;
 }

@@ -1,8 +1,32 @@
-// Placeholder until this command lands.
+// lingrid-tool write [--keep-empty] OUT: JSON on stdin to a language file.
 #include "tool/ToolCommands.h"
 
-int RunWrite(const QStringList&)
+#include "data/ULingridError.h"
+#include "data/UStrStrings.h"
+#include "tool/ToolTableJson.h"
+
+#include <QFile>
+
+int RunWrite(const QStringList& args)
 {
-    PrintError(QStringLiteral("lingrid-tool: this command is not built yet"));
-    return 1;
+    bool keepEmpty = false;
+    QString path;
+    if (!ParseKeepEmptyAndPath(args, keepEmpty, path)) {
+        PrintError(QStringLiteral("Usage: lingrid-tool write [--keep-empty] OUT < JSON"));
+        return 2;
+    }
+    try {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            throw ELingridError(QStringLiteral("cannot read standard input: ") + in.errorString());
+        const QByteArray json = in.readAll();
+        TStrStrings table;
+        table.KeepEmpty = keepEmpty;
+        TableFromJson(json, table);
+        table.SaveToFile(path);
+        return 0;
+    } catch (const ELingridError& e) {
+        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        return 1;
+    }
 }

@@ -9,12 +9,11 @@ inline QString TableText(const TStrStrings& table)
 {
     QStringList sections;
     for (int s = 0; s < table.SectionCount(); ++s) {
-        const QString name = table.SectionName(s);
-        const TEntryList* list = table.GetSection(name);
+        const TEntryList& list = table.EntriesAt(s);
         QStringList entries;
-        for (int i = 0; i < list->Count(); ++i)
-            entries << list->NameAt(i) + u'=' + list->ValueAt(i);
-        sections << name + u'{' + entries.join(u'|') + u'}';
+        for (int i = 0; i < list.Count(); ++i)
+            entries << list.NameAt(i) + u'=' + list.ValueAt(i);
+        sections << table.SectionName(s) + u'{' + entries.join(u'|') + u'}';
     }
     return sections.join(u' ');
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -218,6 +219,47 @@ private slots:
         TStrStrings back;
         back.LoadFromFile(path);
         QCOMPARE(TableText(back), TableText(t));
+    }
+
+    // Whatever a table built by SetValue holds comes back from its file, apart
+    // from sections without entries.
+    void roundTripOfRandomTables_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("keepEmpty");
+        for (quint32 seed = 1; seed <= 12; ++seed)
+            QTest::addRow("seed %u", seed) << seed << (seed % 2 == 0);
+    }
+    void roundTripOfRandomTables()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, keepEmpty);
+        const QStringList pieces{"a", "Z", " ", "  ", "\t", "\n", "\r", "\r\n", "<", ">", "&", "\"", "'",
+                                 "]]>", "<![CDATA[", "&amp;", "&#13;", "é", "ß", "€", "𝄞", "\u007F", "\u0085",
+                                 "\uFFFD", "\u00A0", "\u3000"};
+        QRandomGenerator random(seed);
+        auto text = [&](int maxPieces) {
+            QString t;
+            for (int n = random.bounded(maxPieces + 1); n > 0; --n)
+                t += pieces[random.bounded(int(pieces.size()))];
+            return t;
+        };
+        TStrStrings t;
+        t.KeepEmpty = keepEmpty;
+        for (int i = 0; i < 400; ++i)
+            t.SetValue(QStringLiteral("S%1").arg(random.bounded(12)) + text(2), text(3), text(4));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        t.SaveToFile(path);
+        TStrStrings back;
+        back.KeepEmpty = keepEmpty;
+        back.LoadFromFile(path);
+        TStrStrings withoutEmptySections;
+        withoutEmptySections.KeepEmpty = true;
+        for (int s = 0; s < t.SectionCount(); ++s)
+            for (int i = 0; i < t.EntriesAt(s).Count(); ++i)
+                withoutEmptySections.SetValue(t.SectionName(s), t.EntriesAt(s).NameAt(i), t.EntriesAt(s).ValueAt(i));
+        QCOMPARE(TableText(back), TableText(withoutEmptySections));
     }
 
     void unwritableCharacterWritesNothing_data()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// One token of RTF source.
+struct TRtfToken {
+    enum TKind { tkEnd, tkGroupStart, tkGroupEnd, tkControlWord, tkControlSymbol, tkHexByte, tkChar };
+    TKind Kind = tkEnd;
+    QString Word;        // tkControlWord: the letters, at most MaxWordLength of them
+    int Param = 0;       // tkControlWord: the parameter, clamped to 32 bits
+    bool HasParam = false;
+    char16_t Char = 0;   // tkControlSymbol: the symbol; tkChar: the character; tkHexByte: the byte
+};
+
+// Splits RTF source into tokens in one pass. Every call consumes at least one
+// character, so any input, however broken, ends after at most its length in
+// tokens. "\binN" data is skipped here, so that binary bytes never reach the
+// reader as text.
+class TRtfLexer {
+public:
+    static constexpr int MaxWordLength = 32;
+
+    explicit TRtfLexer(QStringView source) : FSource(source) {}
+    TRtfToken Next();
+
+private:
+    TRtfToken ReadControl();
+    void ReadParam(TRtfToken& token);
+    int HexDigit(qsizetype at) const;
+
+    QStringView FSource;
+    qsizetype FPos = 0;
+};

@@ -1,0 +1,563 @@
+#include "ui/URtfReader.h"
+
+#include "ui/URtfCodePages.h"
+#include "ui/URtfLexer.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int MaxDepth = 200;       // real documents nest a few dozen groups at most
+constexpr int MaxTabStops = 64;
+constexpr int MaxFallbackCount = 64;
+constexpr int MaxTwips = 31680;     // 22 inches, the widest page word processors know
+constexpr int MaxHalfPoints = 3276; // 1638 points
+constexpr int DefaultHalfPoints = 24;
+constexpr double TwipsPerPixel = 15; // 1440 twips an inch at 96 pixels an inch
+
+enum class TDestination { Text, Skip, FontTable, ColorTable };
+
+struct TCharState {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strike = false;
+    bool Hidden = false;
+    int Font = -1; // the document's default font
+    int HalfPoints = DefaultHalfPoints;
+    int Color = 0;
+    int Highlight = 0;
+    QTextCharFormat::VerticalAlignment VAlign = QTextCharFormat::AlignNormal;
+    bool operator==(const TCharState&) const = default;
+};
+
+struct TParaState {
+    Qt::Alignment Align = Qt::AlignLeft;
+    int Left = 0;
+    int Right = 0;
+    int First = 0;
+    int Before = 0;
+    int After = 0;
+    QList<int> Tabs;
+};
+
+struct TGroup {
+    TCharState Char;
+    TParaState Para;
+    TDestination Dest = TDestination::Text;
+    int FallbackCount = 1;
+};
+
+struct TFont {
+    QString Name;
+    int Charset = 0;
+    int CodePage = 0; // an explicit "\cpg"; 0 when the character set decides
+};
+
+enum class TWord {
+    Bold, Italic, Underline, UnderlineNone, Strike, Hidden, Font, FontSize, Color, Highlight,
+    Super, Sub, NoSuperSub, Plain,
+    Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify,
+    LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
+    Par, Line, Tab, Cell, Unicode, FallbackCount,
+    Mac, Pc, Pca, AnsiCodePage, DefaultFont,
+    FontTable, ColorTable, Red, Green, Blue, FontCharset, FontCodePage,
+};
+
+const QHash<QString, TWord>& Words()
+{
+    static const QHash<QString, TWord> words = [] {
+        QHash<QString, TWord> w{
+            {"b", TWord::Bold}, {"i", TWord::Italic}, {"ul", TWord::Underline}, {"ulnone", TWord::UnderlineNone},
+            {"strike", TWord::Strike}, {"striked", TWord::Strike}, {"v", TWord::Hidden}, {"f", TWord::Font},
+            {"fs", TWord::FontSize}, {"cf", TWord::Color}, {"highlight", TWord::Highlight}, {"cb", TWord::Highlight},
+            {"chcbpat", TWord::Highlight}, {"super", TWord::Super}, {"sub", TWord::Sub},
+            {"nosupersub", TWord::NoSuperSub}, {"plain", TWord::Plain},
+            {"pard", TWord::Pard}, {"ql", TWord::AlignLeft}, {"qr", TWord::AlignRight}, {"qc", TWord::AlignCenter},
+            {"qj", TWord::AlignJustify}, {"qd", TWord::AlignJustify},
+            {"li", TWord::LeftIndent}, {"lin", TWord::LeftIndent}, {"ri", TWord::RightIndent},
+            {"rin", TWord::RightIndent}, {"fi", TWord::FirstIndent}, {"sb", TWord::SpaceBefore},
+            {"sa", TWord::SpaceAfter}, {"tx", TWord::TabStop}, {"tb", TWord::TabStop},
+            {"par", TWord::Par}, {"sect", TWord::Par}, {"page", TWord::Par}, {"row", TWord::Par},
+            {"line", TWord::Line}, {"tab", TWord::Tab}, {"cell", TWord::Cell}, {"nestcell", TWord::Cell},
+            {"u", TWord::Unicode}, {"uc", TWord::FallbackCount},
+            {"mac", TWord::Mac}, {"pc", TWord::Pc}, {"pca", TWord::Pca}, {"ansicpg", TWord::AnsiCodePage},
+            {"deff", TWord::DefaultFont},
+            {"fonttbl", TWord::FontTable}, {"colortbl", TWord::ColorTable}, {"red", TWord::Red},
+            {"green", TWord::Green}, {"blue", TWord::Blue}, {"fcharset", TWord::FontCharset},
+            {"cpg", TWord::FontCodePage},
+        };
+        for (const char* underline : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
+                                      "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
+                                      "ulw", "ulwave"})
+            w.insert(QString::fromLatin1(underline), TWord::Underline);
+        return w;
+    }();
+    return words;
+}
+
+const QHash<QString, char16_t>& SpecialChars()
+{
+    static const QHash<QString, char16_t> chars{
+        {"emdash", u'\u2014'}, {"endash", u'\u2013'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'},
+        {"qmspace", u'\u2005'}, {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
+        {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'}, {"zwnj", u'\u200C'},
+        {"zwbo", u'\u200B'}, {"zwnbo", u'\uFEFF'}, {"ltrmark", u'\u200E'}, {"rtlmark", u'\u200F'},
+    };
+    return chars;
+}
+
+// Destinations whose content is not part of the text.
+const QSet<QString>& SkippedDestinations()
+{
+    static const QSet<QString> skipped{
+        "stylesheet", "info", "pict", "fldinst", "header", "headerl", "headerr", "headerf", "footer",
+        "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "objdata",
+        "objclass", "objname", "nonshppict", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend", "pn",
+        "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl", "pgdsctbl",
+        "xmlnstbl", "themedata", "colorschememapping", "datastore", "latentstyles", "mmathPr",
+        "template", "private", "userprops", "docvar", "fldtype",
+    };
+    return skipped;
+}
+
+class TRtfReader {
+public:
+    TRtfReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
+        : FLexer(source), FChars(chars), FCursor(&document)
+    {
+    }
+
+    bool Read();
+
+private:
+    bool IsByte(const TRtfToken& t) const;
+    static bool CountsAsFallback(const TRtfToken& t);
+    bool OpenGroup();
+    void CloseGroup();
+    void ControlWord(const TRtfToken& t);
+    void CharWord(TWord word, const TRtfToken& t);
+    void ParaWord(TWord word, const TRtfToken& t);
+    void TableWord(TWord word, const TRtfToken& t);
+    void ControlSymbol(char16_t c);
+    void Char(char16_t c);
+    void Text(QStringView text);
+    void FontTableText(QStringView text);
+    void ColorTableText(QStringView text);
+    void Paragraph();
+    void FlushBytes();
+    void FlushRun();
+    void CommitFontName();
+    void Finish(const TParaState& lastParagraph);
+    int CodePage() const;
+    QTextCharFormat CharFormat(const TCharState& state) const;
+    static QTextBlockFormat BlockFormat(const TParaState& state);
+    TGroup& Top() { return FGroups.back(); }
+
+    TRtfLexer FLexer;
+    TRtfSourceChars FChars;
+    QTextCursor FCursor;
+    TCodePageDecoder FDecoder;
+    std::vector<TGroup> FGroups;
+    int FAnsiCodePage = 1252;
+    int FDefaultFont = 0;
+    std::map<int, TFont> FFonts;
+    int FFontEntry = -1;
+    QString FFontName;
+    QList<std::optional<QColor>> FColors;
+    int FRed = -1;
+    int FGreen = -1;
+    int FBlue = -1;
+    QByteArray FBytes;
+    QString FRun;
+    TCharState FRunChar;
+    int FFallbackLeft = 0;
+};
+
+bool TRtfReader::Read()
+{
+    for (;;) {
+        const TRtfToken t = FLexer.Next();
+        if (!IsByte(t))
+            FlushBytes();
+        switch (t.Kind) {
+        case TRtfToken::tkEnd:
+            Finish(Top().Para); // truncated: show what was read
+            return true;
+        case TRtfToken::tkGroupStart:
+            if (!OpenGroup())
+                return false;
+            continue;
+        case TRtfToken::tkGroupEnd:
+            if (FGroups.size() == 1) {
+                Finish(Top().Para); // whatever follows the document's group is not part of it
+                return true;
+            }
+            CloseGroup();
+            continue;
+        default:
+            break;
+        }
+        if (FFallbackLeft > 0 && CountsAsFallback(t)) {
+            --FFallbackLeft;
+            continue;
+        }
+        switch (t.Kind) {
+        case TRtfToken::tkControlWord: ControlWord(t); break;
+        case TRtfToken::tkControlSymbol: ControlSymbol(t.Char); break;
+        case TRtfToken::tkHexByte: FBytes.append(char(t.Char)); break;
+        case TRtfToken::tkChar:
+            if (IsByte(t))
+                FBytes.append(char(t.Char));
+            else
+                Char(t.Char);
+            break;
+        default: break;
+        }
+    }
+}
+
+bool TRtfReader::IsByte(const TRtfToken& t) const
+{
+    return t.Kind == TRtfToken::tkHexByte
+        || (t.Kind == TRtfToken::tkChar && FChars == TRtfSourceChars::CodePageBytes && t.Char >= 0x80);
+}
+
+bool TRtfReader::CountsAsFallback(const TRtfToken& t)
+{
+    return t.Kind != TRtfToken::tkChar || (t.Char != u'\r' && t.Char != u'\n');
+}
+
+bool TRtfReader::OpenGroup()
+{
+    if (FGroups.size() >= MaxDepth)
+        return false;
+    FGroups.push_back(FGroups.empty() ? TGroup{} : Top());
+    FFallbackLeft = 0;
+    return true;
+}
+
+void TRtfReader::CloseGroup()
+{
+    if (Top().Dest == TDestination::FontTable)
+        CommitFontName();
+    FGroups.pop_back();
+    FFallbackLeft = 0;
+}
+
+void TRtfReader::ControlWord(const TRtfToken& t)
+{
+    TGroup& group = Top();
+    if (group.Dest == TDestination::Skip)
+        return;
+    if (SkippedDestinations().contains(t.Word)) {
+        group.Dest = TDestination::Skip;
+        return;
+    }
+    if (const auto special = SpecialChars().constFind(t.Word); special != SpecialChars().cend()) {
+        Text(QStringView(&*special, 1));
+        return;
+    }
+    const auto found = Words().constFind(t.Word);
+    if (found == Words().cend())
+        return; // unknown words are ignored, as the format asks
+    const TWord word = *found;
+    switch (word) {
+    case TWord::Unicode:
+        if (t.HasParam && t.Param >= -32768 && t.Param <= 65535) {
+            const char16_t c = char16_t(t.Param < 0 ? t.Param + 65536 : t.Param);
+            Text(QStringView(&c, 1));
+        }
+        FFallbackLeft = group.FallbackCount;
+        return;
+    case TWord::FallbackCount:
+        group.FallbackCount = std::clamp(t.HasParam ? t.Param : 1, 0, MaxFallbackCount);
+        return;
+    case TWord::Mac: FAnsiCodePage = 10000; return;
+    case TWord::Pc: FAnsiCodePage = 437; return;
+    case TWord::Pca: FAnsiCodePage = 850; return;
+    case TWord::AnsiCodePage:
+        if (t.HasParam && t.Param > 0)
+            FAnsiCodePage = t.Param;
+        return;
+    case TWord::DefaultFont: FDefaultFont = t.Param; return;
+    case TWord::FontTable: group.Dest = TDestination::FontTable; return;
+    case TWord::ColorTable: group.Dest = TDestination::ColorTable; return;
+    default: break;
+    }
+    if (group.Dest == TDestination::FontTable || group.Dest == TDestination::ColorTable)
+        TableWord(word, t);
+    else if (word <= TWord::Plain) // the character properties come first in TWord
+        CharWord(word, t);
+    else
+        ParaWord(word, t);
+}
+
+void TRtfReader::CharWord(TWord word, const TRtfToken& t)
+{
+    TCharState& c = Top().Char;
+    const bool on = !t.HasParam || t.Param != 0;
+    switch (word) {
+    case TWord::Bold: c.Bold = on; break;
+    case TWord::Italic: c.Italic = on; break;
+    case TWord::Underline: c.Underline = on; break;
+    case TWord::UnderlineNone: c.Underline = false; break;
+    case TWord::Strike: c.Strike = on; break;
+    case TWord::Hidden: c.Hidden = on; break;
+    case TWord::Font: c.Font = t.Param; break;
+    case TWord::FontSize:
+        c.HalfPoints = t.HasParam && t.Param > 0 ? std::clamp(t.Param, 1, MaxHalfPoints) : DefaultHalfPoints;
+        break;
+    case TWord::Color: c.Color = t.Param; break;
+    case TWord::Highlight: c.Highlight = t.Param; break;
+    case TWord::Super: c.VAlign = QTextCharFormat::AlignSuperScript; break;
+    case TWord::Sub: c.VAlign = QTextCharFormat::AlignSubScript; break;
+    case TWord::NoSuperSub: c.VAlign = QTextCharFormat::AlignNormal; break;
+    case TWord::Plain: c = TCharState{}; break;
+    default: break;
+    }
+}
+
+void TRtfReader::ParaWord(TWord word, const TRtfToken& t)
+{
+    TParaState& p = Top().Para;
+    const int twips = std::clamp(t.Param, -MaxTwips, MaxTwips);
+    switch (word) {
+    case TWord::Pard: p = TParaState{}; break;
+    case TWord::AlignLeft: p.Align = Qt::AlignLeft; break;
+    case TWord::AlignRight: p.Align = Qt::AlignRight; break;
+    case TWord::AlignCenter: p.Align = Qt::AlignHCenter; break;
+    case TWord::AlignJustify: p.Align = Qt::AlignJustify; break;
+    case TWord::LeftIndent: p.Left = twips; break;
+    case TWord::RightIndent: p.Right = twips; break;
+    case TWord::FirstIndent: p.First = twips; break;
+    case TWord::SpaceBefore: p.Before = std::max(twips, 0); break;
+    case TWord::SpaceAfter: p.After = std::max(twips, 0); break;
+    case TWord::TabStop:
+        if (p.Tabs.size() < MaxTabStops && twips > 0)
+            p.Tabs.append(twips);
+        break;
+    case TWord::Par: Paragraph(); break;
+    case TWord::Line: Text(u"\u2028"); break;
+    case TWord::Tab:
+    case TWord::Cell: Text(u"\t"); break;
+    default: break;
+    }
+}
+
+void TRtfReader::TableWord(TWord word, const TRtfToken& t)
+{
+    const int component = std::clamp(t.Param, 0, 255);
+    switch (word) {
+    case TWord::Font:
+        CommitFontName();
+        FFontEntry = t.Param;
+        FFonts[FFontEntry] = TFont{};
+        break;
+    case TWord::FontCharset:
+        if (FFonts.count(FFontEntry))
+            FFonts[FFontEntry].Charset = t.Param;
+        break;
+    case TWord::FontCodePage:
+        if (FFonts.count(FFontEntry))
+            FFonts[FFontEntry].CodePage = t.Param;
+        break;
+    case TWord::Red: FRed = component; break;
+    case TWord::Green: FGreen = component; break;
+    case TWord::Blue: FBlue = component; break;
+    default: break;
+    }
+}
+
+void TRtfReader::ControlSymbol(char16_t c)
+{
+    switch (c) {
+    case u'*': Top().Dest = TDestination::Skip; break; // every "\*" destination is skipped
+    case u'~': Text(u"\u00A0"); break;
+    case u'-': Text(u"\u00AD"); break;
+    case u'_': Text(u"\u2011"); break;
+    case u'{':
+    case u'}':
+    case u'\\': Text(QStringView(&c, 1)); break;
+    case u'\t': Text(u"\t"); break;
+    case u'\r':
+    case u'\n':
+        if (Top().Dest == TDestination::Text)
+            Paragraph();
+        break;
+    default: break;
+    }
+}
+
+void TRtfReader::Char(char16_t c)
+{
+    // Line ends in the source only lay out the source; other control characters are junk.
+    if (c == u'\t' || c >= 0x20)
+        Text(QStringView(&c, 1));
+}
+
+void TRtfReader::Text(QStringView text)
+{
+    switch (Top().Dest) {
+    case TDestination::Text:
+        if (Top().Char.Hidden)
+            return;
+        if (!(Top().Char == FRunChar)) {
+            FlushRun();
+            FRunChar = Top().Char;
+        }
+        FRun += text;
+        break;
+    case TDestination::FontTable: FontTableText(text); break;
+    case TDestination::ColorTable: ColorTableText(text); break;
+    case TDestination::Skip: break;
+    }
+}
+
+void TRtfReader::FontTableText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u';')
+            CommitFontName();
+        else
+            FFontName += c;
+    }
+}
+
+void TRtfReader::ColorTableText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u';')
+            continue;
+        // An entry without components is the automatic colour, the text's default.
+        if (FRed < 0 && FGreen < 0 && FBlue < 0)
+            FColors.append(std::nullopt);
+        else
+            FColors.append(QColor(std::max(FRed, 0), std::max(FGreen, 0), std::max(FBlue, 0)));
+        FRed = FGreen = FBlue = -1;
+    }
+}
+
+void TRtfReader::Paragraph()
+{
+    FlushRun();
+    FCursor.setBlockFormat(BlockFormat(Top().Para));
+    FCursor.insertBlock(QTextBlockFormat(), CharFormat(Top().Char));
+}
+
+void TRtfReader::FlushBytes()
+{
+    if (FBytes.isEmpty())
+        return;
+    const QString text = FDecoder.Decode(CodePage(), FBytes);
+    FBytes.clear();
+    Text(text);
+}
+
+void TRtfReader::FlushRun()
+{
+    if (FRun.isEmpty())
+        return;
+    FCursor.insertText(FRun, CharFormat(FRunChar));
+    FRun.clear();
+}
+
+void TRtfReader::CommitFontName()
+{
+    if (FFonts.count(FFontEntry) && !FFontName.trimmed().isEmpty())
+        FFonts[FFontEntry].Name = FFontName.trimmed();
+    FFontName.clear();
+}
+
+void TRtfReader::Finish(const TParaState& lastParagraph)
+{
+    FlushBytes();
+    FlushRun();
+    FCursor.setBlockFormat(BlockFormat(lastParagraph));
+    // Word processors end every paragraph, the last one too; no empty line follows it.
+    if (FCursor.block().length() == 1 && FCursor.block().previous().isValid())
+        FCursor.deletePreviousChar();
+}
+
+int TRtfReader::CodePage() const
+{
+    const TGroup& group = FGroups.back();
+    int font = group.Char.Font < 0 ? FDefaultFont : group.Char.Font;
+    if (group.Dest == TDestination::FontTable)
+        font = FFontEntry;
+    const auto found = FFonts.find(font);
+    if (found == FFonts.end())
+        return FAnsiCodePage;
+    if (found->second.CodePage > 0)
+        return found->second.CodePage;
+    return CodePageOfCharset(found->second.Charset, FAnsiCodePage);
+}
+
+QTextCharFormat TRtfReader::CharFormat(const TCharState& state) const
+{
+    QTextCharFormat format;
+    const auto font = FFonts.find(state.Font < 0 ? FDefaultFont : state.Font);
+    // Symbol fonts' glyphs were mapped to their Unicode characters already.
+    if (font != FFonts.end() && !font->second.Name.isEmpty() && font->second.Charset != 2)
+        format.setFontFamilies({font->second.Name});
+    format.setFontPointSize(state.HalfPoints / 2.0);
+    if (state.Bold)
+        format.setFontWeight(QFont::Bold);
+    format.setFontItalic(state.Italic);
+    format.setFontUnderline(state.Underline);
+    format.setFontStrikeOut(state.Strike);
+    format.setVerticalAlignment(state.VAlign);
+    if (state.Color > 0 && state.Color < FColors.size() && FColors[state.Color])
+        format.setForeground(*FColors[state.Color]);
+    if (state.Highlight > 0 && state.Highlight < FColors.size() && FColors[state.Highlight])
+        format.setBackground(*FColors[state.Highlight]);
+    return format;
+}
+
+QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)
+{
+    QTextBlockFormat format;
+    format.setAlignment(state.Align);
+    format.setLeftMargin(state.Left / TwipsPerPixel);
+    format.setRightMargin(state.Right / TwipsPerPixel);
+    format.setTextIndent(state.First / TwipsPerPixel);
+    format.setTopMargin(state.Before / TwipsPerPixel);
+    format.setBottomMargin(state.After / TwipsPerPixel);
+    QList<QTextOption::Tab> tabs;
+    for (const int twips : state.Tabs)
+        tabs.append(QTextOption::Tab(twips / TwipsPerPixel, QTextOption::LeftTab));
+    // A hanging indent, as list items have, is where the text after the bullet's tab starts.
+    if (state.First < 0 && state.Left > 0 && tabs.isEmpty())
+        tabs.append(QTextOption::Tab(state.Left / TwipsPerPixel, QTextOption::LeftTab));
+    format.setTabPositions(tabs);
+    return format;
+}
+
+}
+
+bool IsRtf(QStringView text)
+{
+    return text.startsWith(u"{\\rtf");
+}
+
+bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document)
+{
+    if (!IsRtf(source))
+        return false;
+    // One edit block: the document lays itself out once, not after every insertion.
+    QTextCursor block(&document);
+    block.beginEditBlock();
+    const bool read = TRtfReader(source, chars, document).Read();
+    block.endEditBlock();
+    return read;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringView>
+
+class QTextDocument;
+
+// How characters of the source above 0x7F are to be taken: as the bytes of a
+// file read without a byte-order mark (so they are decoded in the document's
+// code page, as "\'hh" escapes are), or as characters already decoded.
+enum class TRtfSourceChars { CodePageBytes, Unicode };
+
+// Whether the text is RTF at all: it starts with "{\rtf".
+bool IsRtf(QStringView text);
+
+// Reads RTF as word processors write it into the document, which should be
+// empty. Takes groups, control words and symbols, "\u" with its "\uc"
+// fallback, "\'hh" in the document's or the font's code page, bold, italic,
+// underline, strike-through, super- and subscript, hidden text, font and
+// colour tables, font size, text and highlight colours, paragraphs with their
+// alignment, indents, spacing and tab stops, line breaks, tabs, table cells
+// and rows, and the usual special characters. Pictures, field instructions,
+// "\*" destinations and the other non-text destinations are skipped; a field
+// shows its result. Truncated input shows what was read. Returns false when the
+// text is not RTF or nests groups too deeply to be a real document; the
+// document is then half-filled and to be discarded. Works in one pass, so any
+// input ends in time proportional to its length.
+bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document);

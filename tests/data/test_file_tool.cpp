@@ -1,0 +1,195 @@
+// lingrid-tool dump and write, run as the real program.
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1; // -1: the program crashed
+    QByteArray Out;
+    QByteArray Err;
+};
+
+TRun RunTool(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(LINGRID_TOOL), args);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    TRun run;
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(LINGRID_FIXTURES) + QLatin1String(name);
+}
+
+// JSON written with ' for ", to keep the tables readable.
+QByteArray Json(const char* text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFileTool : public QObject {
+    Q_OBJECT
+private slots:
+    void dump_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("file") << QStringList{Fixture("merge-sections.xml")} << 0
+                              << Json("[{'entries':[['A','one'],['b','2'],['c','3']],'name':'Main'},"
+                                      "{'entries':[['o','0']],'name':'Other'}]" "\n")
+                              << QByteArray();
+        QTest::newRow("keep empty") << QStringList{"--keep-empty", Fixture("empty-entries.xml")} << 0
+                                    << Json("[{'entries':[['x',''],['y',''],['z','3']],'name':'A'},"
+                                            "{'entries':[['e','']],'name':'Blank'}]" "\n")
+                                    << QByteArray();
+        QTest::newRow("failed load prints what was stored")
+            << QStringList{Fixture("third-section-fails.xml")} << 1
+            << Json("[{'entries':[['a','1']],'name':'One'},{'entries':[['b','2']],'name':'Two'}]" "\n")
+            << QByteArray("lingrid-tool: Could not convert variant of type (Null) into type (OleStr)\n");
+        QTest::newRow("parse error") << QStringList{Fixture("missing-end-tag.xml")} << 1 << QByteArray("[]\n")
+                                     << QByteArray("lingrid-tool: mismatched tag\r\nLine: 3\r\n"
+                                                   "  <section name=\"B\"><entry name=\"y\">2</s\n");
+        QTest::newRow("no file") << QStringList{} << 2 << QByteArray()
+                                 << QByteArray("Usage: lingrid-tool dump [--keep-empty] FILE\n");
+        QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << 2 << QByteArray()
+                                   << QByteArray("Usage: lingrid-tool dump [--keep-empty] FILE\n");
+        QTest::newRow("unknown option") << QStringList{"--keep", "a.xml"} << 2 << QByteArray()
+                                        << QByteArray("Usage: lingrid-tool dump [--keep-empty] FILE\n");
+    }
+    void dump()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const TRun run = RunTool(QStringList{"dump"} + args);
+        QCOMPARE(run.Err, err);
+        QCOMPARE(run.Out, out);
+        QCOMPARE(run.ExitCode, exitCode);
+    }
+
+    void writeThenDumpGivesTheInputBack()
+    {
+        const QByteArray json = Json(
+            "[{'entries':[['Title','File'],['Quit','Ex\\'it\\r\\n'],['blank',' ']],'name':'Main'},"
+            "{'entries':[['e','']],'name':'Empty kept'},{'entries':[['ü','𝄞']],'name':'<&>'}]\n");
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        const TRun write = RunTool({"write", "--keep-empty", out}, json);
+        QCOMPARE(write.Err, QByteArray());
+        QCOMPARE(write.ExitCode, 0);
+        const TRun dump = RunTool({"dump", "--keep-empty", out});
+        QCOMPARE(dump.Out, json);
+        QCOMPARE(dump.ExitCode, 0);
+    }
+
+    void writeRejectsBadInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("not JSON") << QByteArray("[{") << QByteArray("input is not JSON: ");
+        QTest::newRow("empty input") << QByteArray() << QByteArray("input is not JSON: ");
+        QTest::newRow("object") << Json("{'name':'A','entries':[]}")
+                                << QByteArray("invalid input: the input must be an array of sections");
+        QTest::newRow("section not an object") << Json("[['A']]")
+                                               << QByteArray("invalid input: section 1 must be an object");
+        QTest::newRow("number as name") << Json("[{'name':1,'entries':[]}]")
+                                        << QByteArray("invalid input: section 1 must be an object");
+        QTest::newRow("entries missing") << Json("[{'name':'A'}]")
+                                         << QByteArray("invalid input: section 1 must be an object");
+        QTest::newRow("single-item entry") << Json("[{'name':'A','entries':[['x','1']]},"
+                                                   "{'name':'B','entries':[['x','1'],['y']]}]")
+                                           << QByteArray("invalid input: entry 2 of section 2 must be a pair");
+        QTest::newRow("unwritable character")
+            << Json("[{'name':'A','entries':[['x','a\\u0001']]}]")
+            << QByteArray("Cannot save entry \"x\" of section \"A\": its text contains the character U+0001");
+        QTest::newRow("lone surrogate") << Json("[{'name':'\\ud800','entries':[['x','1']]}]")
+                                        << QByteArray("Cannot save section \"\xEF\xBF\xBD\": its name contains "
+                                                      "the character U+D800");
+    }
+    void writeRejectsBadInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        const TRun run = RunTool({"write", out}, input);
+        QVERIFY2(run.Err.startsWith("lingrid-tool: " + err), run.Err.constData());
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void writeUsage()
+    {
+        for (const QStringList& args : {QStringList{"write"}, QStringList{"write", "--x", "o.xml"}}) {
+            const TRun run = RunTool(args);
+            QCOMPARE(run.ExitCode, 2);
+            QCOMPARE(run.Err, QByteArray("Usage: lingrid-tool write [--keep-empty] OUT < JSON\n"));
+        }
+    }
+
+    void helpListsCommands()
+    {
+        const TRun run = RunTool({"--help"});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY(run.Out.contains("dump [--keep-empty] FILE"));
+        QVERIFY(run.Out.contains("write [--keep-empty] OUT"));
+    }
+
+    // Random bytes, and random damage to a good file and good JSON: an answer, never a crash.
+    void garbageNeverCrashes()
+    {
+        QRandomGenerator random(7);
+        const QByteArray goodFile = ReadAll(Fixture("compact.xml"));
+        const QByteArray goodJson = Json("[{'name':'A','entries':[['x','1'],['y','2']]}]");
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.xml"));
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        for (int round = 0; round < 24; ++round) {
+            auto damaged = [&](QByteArray bytes) {
+                if (round % 3 == 0) {
+                    bytes.resize(random.bounded(1, 600));
+                    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+                } else {
+                    for (int n = 0; n < 4; ++n)
+                        bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+                }
+                return bytes;
+            };
+            QFile file(in);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged(goodFile));
+            file.close();
+            const TRun dump = RunTool({"dump", in});
+            QVERIFY2(dump.ExitCode == 0 || dump.ExitCode == 1, dump.Err.constData());
+            QVERIFY(dump.Out.startsWith('['));
+            const TRun write = RunTool({"write", out}, damaged(goodJson));
+            QVERIFY2(write.ExitCode == 0 || write.ExitCode == 1, write.Err.constData());
+            QCOMPARE(write.Err.isEmpty(), write.ExitCode == 0);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileTool)
+#include "test_file_tool.moc"
