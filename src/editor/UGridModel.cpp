@@ -1,21 +1,10 @@
 #include "editor/UGridModel.h"
 
-void TGridModel::TValues::Assign(const TEntryList* list)
+void TGridModel::Keep(std::optional<TEntryList>& copy, const TEntryList* list)
 {
-    Index.reset();
-    List.reset();
-    if (list && list->Count() > 0)
-        List.emplace(*list);
-}
-
-QString TGridModel::TValues::Lookup(const QString& name) const
-{
-    if (!List)
-        return {};
-    if (!Index)
-        Index = std::make_unique<TNameIndex>(*List);
-    const int i = Index->Find(name);
-    return i < 0 ? QString() : List->ValueAt(i);
+    copy.reset();
+    if (list)
+        copy.emplace(*list);
 }
 
 int TGridModel::rowCount(const QModelIndex& parent) const
@@ -56,12 +45,10 @@ void TGridModel::Fill(const TEntryList* names, const TEntryList* from, const TEn
 {
     beginResetModel();
     FSetCells.clear();
-    FNames.reset();
-    if (names)
-        FNames.emplace(*names);
+    Keep(FNames, names);
+    Keep(FFrom, from);
+    Keep(FTo, to);
     FRows = names ? names->Count() : 0;
-    FFrom.Assign(from);
-    FTo.Assign(to);
     endResetModel();
 }
 
@@ -70,8 +57,8 @@ void TGridModel::ResetRows(int rows)
     beginResetModel();
     FSetCells.clear();
     FNames.reset();
-    FFrom.Assign(nullptr);
-    FTo.Assign(nullptr);
+    FFrom.reset();
+    FTo.reset();
     FRows = rows;
     endResetModel();
 }
@@ -83,11 +70,8 @@ QString TGridModel::Cell(int col, int row) const
     if (!FNames)
         return {};
     const QString name = FNames->NameAt(row);
-    switch (col) {
-    case 0: return name;
-    case 1: return FFrom.Lookup(name);
-    default: return FTo.Lookup(name);
-    }
+    const std::optional<TEntryList>& values = col == 1 ? FFrom : FTo;
+    return col == 0 ? name : values ? values->LookupValue(name) : QString();
 }
 
 void TGridModel::SetCell(int col, int row, const QString& text)

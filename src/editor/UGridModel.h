@@ -1,13 +1,11 @@
 #pragma once
 
 #include "data/UStrStrings.h"
-#include "editor/UNameIndex.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
 #include <array>
-#include <memory>
 #include <optional>
 
 // The cells of the entry grid: one row per entry of a group, with its name,
@@ -15,7 +13,7 @@
 // header texts. The model shows copies: the entry lists it is given are copied
 // when it is filled (in constant time, the lists share their texts until one
 // side changes), so a table that changes behind the grid shows only after the
-// next fill. Values are looked up when a cell is first asked for.
+// next fill. Values are looked up when a cell is drawn.
 class TGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,18 +40,12 @@ public:
     void SetHeader(int col, const QString& text);
 
 private:
-    // A copy of an entry list and, once asked for, its name index.
-    struct TValues {
-        std::optional<TEntryList> List;
-        mutable std::unique_ptr<TNameIndex> Index;
-        void Assign(const TEntryList* list);
-        QString Lookup(const QString& name) const;
-    };
+    static void Keep(std::optional<TEntryList>& copy, const TEntryList* list);
 
     int FRows = 0;
     std::optional<TEntryList> FNames;
-    TValues FFrom;
-    TValues FTo;
+    std::optional<TEntryList> FFrom;
+    std::optional<TEntryList> FTo;
     QHash<qsizetype, QString> FSetCells;
     std::array<QString, ColumnCount> FHeaders;
 };

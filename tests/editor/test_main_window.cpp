@@ -399,29 +399,44 @@ private slots:
         TMainWindowFixture f;
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
-        QTest::keyClicks(f.Editor(), QStringLiteral("abc"));
-        f.Editor()->selectAll();
-        w.acSave->setEnabled(false);
-
         QSignalSpy exit(w.acExit, &QAction::triggered);
         QSignalSpy saveAs(w.acSaveAs, &QAction::triggered);
         QSignalSpy save(w.acSave, &QAction::triggered);
-        QTest::keyClick(f.Editor(), Qt::Key_X, Qt::ControlModifier);
-        QTest::keyClick(f.Editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(f.Editor(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(exit.count(), 1);
-        QCOMPARE(saveAs.count(), 1);
-        QCOMPARE(save.count(), 0);
-        QCOMPARE(f.Editor()->text(), QStringLiteral("abc"));
-        QVERIFY(!w.acSave->isEnabled());
+        QTest::keyClicks(f.Editor(), QStringLiteral("abc"));
 
-        // With Exit disabled, Ctrl+X is the editor's cut again.
+        // Disabled actions leave their keys to the editor: Ctrl+X cuts.
+        w.acSave->setEnabled(false);
         w.acExit->setEnabled(false);
         f.Editor()->selectAll();
+        QTest::keyClick(f.Editor(), Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(f.Editor(), Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(exit.count(), 1);
+        QCOMPARE(save.count(), 0);
+        QCOMPARE(exit.count(), 0);
         QCOMPARE(f.Editor()->text(), QString());
         QCOMPARE(f.To().EntryCount(QStringLiteral("Main")), 0);
+
+        // Enabled, Save As and Exit take Ctrl+A and Ctrl+X from the editor.
+        w.acExit->setEnabled(true);
+        QTest::keyClicks(f.Editor(), QStringLiteral("abc"));
+        w.acSave->setEnabled(false);
+        f.Editor()->setSelection(0, 1);
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        closer.start(20);
+        QTest::keyClick(f.Editor(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(saveAs.count(), 1);
+        QCOMPARE(f.Editor()->selectedText(), QStringLiteral("a"));
+        // The offscreen platform does not give the focus back after a dialog.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(f.Editor(), Qt::Key_X, Qt::ControlModifier);
+        closer.stop();
+        QCOMPARE(exit.count(), 1);
+        QCOMPARE(f.Editor()->text(), QStringLiteral("abc"));
+        QCOMPARE(f.To().GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("abc"));
     }
 
     void gotoEntryAndSelectByName()
