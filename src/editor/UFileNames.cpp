@@ -2,6 +2,7 @@
 
 #include "settings/UStrings.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 QString ReplaceExtension(const QString& name, const QString& extension)
@@ -20,4 +21,10 @@ QString TranslationFilePath(const QString& folder, const QString& fileName, cons
 QString TranslationFilter(const QString& extension)
 {
     return QStringLiteral("Translation files (*%1)").arg(extension);
+}
+
+bool FileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
 }

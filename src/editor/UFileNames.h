@@ -14,3 +14,6 @@ QString TranslationFilePath(const QString& folder, const QString& fileName, cons
 
 // The open dialog's one name filter, "Translation files (*.xml)" for ".xml".
 QString TranslationFilter(const QString& extension);
+
+// True when path names an existing file; a folder is no file.
+bool FileExists(const QString& path);

@@ -1,33 +1,165 @@
 // File commands, the close question and orphan removal of the main window.
 #include "editor/UMain.h"
 
-void TfrmMain::acNewExecute() {}
+#include "data/ULingridError.h"
+#include "data/UStrStrings.h"
+#include "editor/UFileNames.h"
+#include "editor/UOrphans.h"
+#include "settings/UStrings.h"
+#include "ui/UDialogs.h"
+#include "ui/UFileDialogs.h"
+#include "ui/USave.h"
 
-void TfrmMain::acOpenExecute() {}
+#include <QAction>
+#include <QLineEdit>
 
-void TfrmMain::acSaveExecute() {}
+namespace {
 
-void TfrmMain::acSaveAsExecute() {}
+constexpr int FromTable = 1;
+constexpr int ToTable = 2;
 
-void TfrmMain::acTranslateFromExecute() {}
-
-void TfrmMain::acExitExecute() {}
-
-void TfrmMain::acDeleteOrphantsExecute() {}
-
-void TfrmMain::FormCloseQuery(bool& CanClose)
+// A two-button warning whose every answer but Yes counts as No.
+bool AnsweredYes(const QString& question)
 {
-    Q_UNUSED(CanClose);
+    return MessageDlg(question, TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
+// Shows the shared open dialog in the language files' folder, filtered on
+// their extension; the chosen path, or empty when the user cancelled.
+QString ChooseTranslation(TOpenDialog& dialog, const QString& expandedFolder, const QString& extension)
+{
+    return dialog.Execute(ToFileSystemPath(expandedFolder), TranslationFilter(extension)) ? dialog.FileName()
+                                                                                        : QString();
+}
+
+}
+
+void TfrmMain::acNewExecute()
+{
+    if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?")))
+        return;
+    FTo->Clear();
+    SetTranslateToHeader(QStringLiteral("?"));
+    SelectGroup(FCurrentGroup);
+    acSave->setEnabled(false);
+}
+
+void TfrmMain::acOpenExecute()
+{
+    if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not saved! Open new translation anyway?")))
+        return;
+    const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
+    if (path.isEmpty())
+        return;
+    ReadTranslation(path, ToTable);
+    FToFileName = FileNamePart(path);
+    SetTranslateToHeader(FToFileName);
+    SelectGroup(FCurrentGroup);
+    acSave->setEnabled(false);
+}
+
+void TfrmMain::acTranslateFromExecute()
+{
+    const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
+    if (path.isEmpty())
+        return;
+    ReadTranslation(path, FromTable);
+    SelectGroup(FCurrentGroup);
+    SetTranslateFromHeader(FileNamePart(path));
+}
+
+// The file is read into a fresh table that replaces the target only once the
+// whole file has loaded: a broken file leaves the table as it was, so that a
+// following Save cannot write its remains over the old translation.
 void TfrmMain::ReadTranslation(const QString& FileName, int Table)
 {
-    Q_UNUSED(FileName);
-    Q_UNUSED(Table);
+    if (!FileExists(FileName))
+        throw ELingridError(QStringLiteral("File does not exist: ") + FileName);
+    std::unique_ptr<TStrStrings>& target = Table == FromTable ? FFrom : FTo;
+    auto loaded = std::make_unique<TStrStrings>();
+    loaded->KeepEmpty = target->KeepEmpty;
+    loaded->LoadFromFile(FileName);
+    target = std::move(loaded);
+}
+
+void TfrmMain::acSaveExecute()
+{
+    if (FToFileName.isEmpty()) {
+        acSaveAsExecute();
+        return;
+    }
+    if (WriteTranslation(false))
+        acSave->setEnabled(false);
+}
+
+void TfrmMain::acSaveAsExecute()
+{
+    TfrmSaveAs dialog;
+    dialog.edtFileName->setEnabled(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Kept whatever the writing does: a following Save goes to this name.
+    FToFileName = ReplaceExtension(dialog.edtFileName->text(), FExtension);
+    if (WriteTranslation(true)) {
+        SetTranslateToHeader(FToFileName);
+        acSave->setEnabled(false);
+    }
 }
 
 bool TfrmMain::WriteTranslation(bool AskOverwrite)
 {
-    Q_UNUSED(AskOverwrite);
-    return false;
+    const QString path = TranslationFilePath(FFolder, FToFileName, FExtension);
+    if (AskOverwrite && FileExists(path)
+        && MessageDlg(path + QStringLiteral("\n\rFile Exists, Overwrite?"), TMsgDlgType::mtConfirmation,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return false;
+    try {
+        FTo->SaveToFile(path);
+        return true;
+    } catch (const std::exception&) {
+        MessageDlg(QStringLiteral("Could not write file:\r\n") + path, TMsgDlgType::mtError, QMessageBox::Ok);
+        return false;
+    }
+}
+
+void TfrmMain::acExitExecute()
+{
+    close();
+}
+
+void TfrmMain::FormCloseQuery(bool& CanClose)
+{
+    CanClose = true;
+    if (acSave->isEnabled()) {
+        switch (MessageDlg(QStringLiteral("Translation not saved! Save?"), TMsgDlgType::mtConfirmation,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            acSaveExecute();
+            // Still enabled: Save As was cancelled, overwriting declined, or the writing failed.
+            CanClose = !acSave->isEnabled();
+            break;
+        case QMessageBox::No:
+            break;
+        default:
+            CanClose = false;
+            break;
+        }
+    }
+    // Once the window is going, no further cell edit may reach the tables.
+    if (CanClose)
+        DisconnectEditText();
+}
+
+void TfrmMain::acDeleteOrphantsExecute()
+{
+    const int count = DeleteOrphants(*FTo, *FGlobalized);
+    if (count > 0) {
+        acSave->setEnabled(true);
+        MessageDlg(QString::number(count) + QStringLiteral(" Orphant(s) deleted."), TMsgDlgType::mtInformation,
+                   QMessageBox::Ok);
+    } else {
+        MessageDlg(QStringLiteral("No Orphants found."), TMsgDlgType::mtInformation, QMessageBox::Ok);
+    }
 }

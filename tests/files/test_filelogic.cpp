@@ -1,40 +1,9 @@
-#include "data/UStrStrings.h"
+#include "TableText.h"
 #include "editor/UFileNames.h"
 #include "editor/UOrphans.h"
 #include "settings/UStrings.h"
 
 #include <QtTest>
-
-namespace {
-
-// Tables in a compact text form: "Main:a=1,b=2;Empty:" (sections by ';',
-// entries by ','). A section with no entries is written as "Name:".
-void Fill(TStrStrings& table, const QString& text)
-{
-    for (const QString& section : text.split(u';', Qt::SkipEmptyParts)) {
-        const QString name = section.section(u':', 0, 0);
-        table.AddSection(name);
-        TEntryList& entries = *table.GetSection(name);
-        for (const QString& entry : section.section(u':', 1).split(u',', Qt::SkipEmptyParts))
-            entries.Append(entry);
-    }
-}
-
-QString Text(const TStrStrings& table)
-{
-    QStringList sections;
-    for (int s = 0; s < table.SectionCount(); ++s) {
-        const QString name = table.SectionName(s);
-        const TEntryList& entries = *table.GetSection(name);
-        QStringList list;
-        for (int i = 0; i < entries.Count(); ++i)
-            list.append(entries.NameAt(i) + u'=' + entries.ValueAt(i));
-        sections.append(name + u':' + list.join(u','));
-    }
-    return sections.join(u';');
-}
-
-}
 
 class TestFileLogic : public QObject {
     Q_OBJECT
@@ -65,13 +34,13 @@ private slots:
         TStrStrings toTable;
         TStrStrings globalizedTable;
         globalizedTable.KeepEmpty = true;
-        Fill(toTable, to);
-        Fill(globalizedTable, globalized);
-        const QString globalizedBefore = Text(globalizedTable);
+        FillTable(toTable, to);
+        FillTable(globalizedTable, globalized);
+        const QString globalizedBefore = TableText(globalizedTable);
 
         QCOMPARE(DeleteOrphants(toTable, globalizedTable), count);
-        QCOMPARE(Text(toTable), after);
-        QCOMPARE(Text(globalizedTable), globalizedBefore);
+        QCOMPARE(TableText(toTable), after);
+        QCOMPARE(TableText(globalizedTable), globalizedBefore);
     }
 
     void replaceExtension_data()
@@ -117,6 +86,19 @@ private slots:
         SetAppFolderForTesting(QStringLiteral("/opt/lg/"));
         QCOMPARE(TranslationFilePath(folder, fileName, QStringLiteral(".xml")), path);
         SetAppFolderForTesting({});
+    }
+
+    void fileExists()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("de.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(FileExists(file.fileName()));
+        QVERIFY(!FileExists(dir.filePath(QStringLiteral("fr.xml"))));
+        QVERIFY(!FileExists(dir.path()));
+        QVERIFY(!FileExists(QString()));
     }
 
     void translationFilter()
