@@ -1,11 +1,31 @@
 // Genre import of the main window.
 #include "editor/UMain.h"
 
-void TfrmMain::StealfromTelkastOverWriteExecute() {}
+#include "genre/UConnect.h"
+#include "genre/UGenreList.h"
+#include "ui/UDialogs.h"
 
-void TfrmMain::StealGenrefromTelkastFillinmissingExecute() {}
+#include <QAction>
+
+void TfrmMain::StealfromTelkastOverWriteExecute()
+{
+    if (MessageDlg(QStringLiteral("This will overwrite all Genre definitions. Are you Sure?"), TMsgDlgType::mtWarning,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
+        ImportGenres(true);
+}
+
+void TfrmMain::StealGenrefromTelkastFillinmissingExecute()
+{
+    ImportGenres(false);
+}
 
 void TfrmMain::ImportGenres(bool OverwriteAll)
 {
-    Q_UNUSED(OverwriteAll);
+    const QString list = GetViewerGenreList();
+    if (list.isEmpty())
+        return;
+    ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    SelectGroupByName(GenreSection);
+    acSave->setEnabled(true);
 }

@@ -1,0 +1,188 @@
+#include "TFakeViewer.h"
+#include "TMainWindowFixture.h"
+#include "genre/UGenreList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A list of count lines in which line n is "g<n>".
+QString NumberedList(int count, const QString& lineBreak = u"\r\n"_s)
+{
+    QString text;
+    for (int n = 0; n < count; ++n)
+        text += u'g' + QString::number(n) + lineBreak;
+    return text;
+}
+
+// The genre entries of the to-table as "name=value" texts, in table order.
+QStringList GenreEntries(TMainWindowFixture& f)
+{
+    QStringList entries;
+    if (const TEntryList* genre = f.To().GetSection(GenreSection))
+        for (int i = 0; i < genre->Count(); ++i)
+            entries.append(genre->NameAt(i) + u'=' + genre->ValueAt(i));
+    return entries;
+}
+
+QStringList NumberedEntries(int first, int last)
+{
+    QStringList entries;
+    for (int n = first; n <= last; ++n)
+        entries.append(QString::number(n) + u"=g"_s + QString::number(n));
+    return entries;
+}
+
+}
+
+// The two genre commands of the real window, against the fake viewer.
+class TestGenreImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ImportsRange_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("181 lines") << NumberedList(181) << true << NumberedEntries(16, 179);
+        QTest::newRow("250 lines, fill in") << NumberedList(250) << false << NumberedEntries(16, 179);
+        QTest::newRow("100 lines") << NumberedList(100) << true << NumberedEntries(16, 98);
+        QTest::newRow("100 lines, LF only") << NumberedList(100, u"\n"_s) << true << NumberedEntries(16, 98);
+        QTest::newRow("100 lines, CR only") << NumberedList(100, u"\r"_s) << true << NumberedEntries(16, 98);
+        QTest::newRow("17 lines") << NumberedList(17) << true << QStringList();
+    }
+    // Also: before any file is open, with the viewer left running and never told to quit.
+    void ImportsRange()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, entries);
+        TFakeViewer viewer;
+        viewer.Start({"--list", list});
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        f.Dialogs.Answer(QMessageBox::Yes);
+        (overwrite ? w.acStealOverWrite : w.acStealFillIn)->trigger();
+
+        QCOMPARE(f.Dialogs.Texts().size(), overwrite ? 1 : 0);
+        QCOMPARE(GenreEntries(f), entries);
+        QCOMPARE(f.CurrentGroupName(), u"Genre"_s);
+        QVERIFY(w.acSave->isEnabled());
+        QVERIFY(f.ToFileName().isEmpty());
+        const bool written = !entries.isEmpty();
+        QCOMPARE(w.sgMain->Cells(2, 1), written ? u"g16"_s : QString());
+        QCOMPARE(w.sgMain->Cells(2, 3), written ? u"g18"_s : QString());
+        QVERIFY(viewer.Running());
+        QVERIFY(viewer.Calls().filter(u"Quit"_s).isEmpty());
+    }
+
+    void OverwriteAsksFirst()
+    {
+        TFakeViewer viewer;
+        viewer.Start({"--list", NumberedList(181)});
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        f.Dialogs.Answer(QMessageBox::No);
+        w.acStealOverWrite->trigger();
+
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        const TScriptedDialogs::TShown& box = f.Dialogs.Shown[0];
+        QCOMPARE(box.Text, u"This will overwrite all Genre definitions. Are you Sure?"_s);
+        QCOMPARE(box.Title, u"Warning"_s);
+        QCOMPARE(box.Icon, QMessageBox::Warning);
+        QCOMPARE(box.Buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.Default, QMessageBox::No);
+        QVERIFY(viewer.Calls().isEmpty());
+        QCOMPARE(f.To().SectionCount(), 0);
+        QCOMPARE(f.CurrentGroupName(), u"Main"_s);
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // A text typed before the import stays with fill-in; overwrite replaces it,
+    // and an empty line removes the entry it stands for.
+    void FillInKeepsTextsOverwriteRemovesEmpty()
+    {
+        QStringList lines = NumberedList(40).split(u"\r\n"_s);
+        lines[17].clear();
+        TFakeViewer viewer;
+        viewer.Start({"--list", lines.join(u"\r\n"_s)});
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.SelectGroupByName(u"Genre"_s);
+        w.sgMain->FocusCell(2, 1);
+        QTest::keyClicks(f.Editor(), u"mine"_s);
+        w.sgMain->FocusCell(2, 2);
+        QTest::keyClicks(f.Editor(), u"typed"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"mine"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"17"_s), u"typed"_s);
+
+        w.acStealFillIn->trigger();
+        QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"mine"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"17"_s), u"typed"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"18"_s), u"g18"_s);
+        QCOMPARE(w.sgMain->Cells(2, 1), u"mine"_s);
+
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acStealOverWrite->trigger();
+        QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"g16"_s);
+        QVERIFY(!GenreEntries(f).join(u';').contains(u";17="_s));
+        QCOMPARE(f.To().EntryCount(GenreSection), 22);
+        QCOMPARE(w.sgMain->Cells(2, 2), QString());
+        QVERIFY(f.Dialogs.Texts() == QStringList{u"This will overwrite all Genre definitions. Are you Sure?"_s});
+    }
+
+    // No list (an empty answer, or no viewer, after its box) changes nothing.
+    void NoListChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("viewerArguments");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("empty list") << QStringList{"--list", ""} << QStringList();
+        QTest::newRow("no viewer") << QStringList() << QStringList{u"Telkast must be running!"_s};
+    }
+    void NoListChangesNothing()
+    {
+        QFETCH(QStringList, viewerArguments);
+        QFETCH(QStringList, boxes);
+        TFakeViewer viewer;
+        if (!viewerArguments.isEmpty())
+            viewer.Start(viewerArguments);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.acStealFillIn->trigger();
+        QCOMPARE(f.Dialogs.Texts(), boxes);
+        QCOMPARE(f.To().SectionCount(), 0);
+        QCOMPARE(f.CurrentGroupName(), u"Main"_s);
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // The group is found by its exact name only; the entries are written all the same.
+    void OtherLetterCaseGroupNotSelected()
+    {
+        TFakeViewer viewer;
+        viewer.Start({"--list", NumberedList(20)});
+        TMainWindowFixture f;
+        f.WriteStandardTarget(u"Orvo"_s, {{u"Main"_s, {{"Title", "Lingrid"}}}, {u"GENRE"_s, {{"16", "Movie"}}}});
+        TfrmMain& w = f.Show();
+        w.acStealFillIn->trigger();
+        QCOMPARE(f.CurrentGroupName(), u"Main"_s);
+        QCOMPARE(GenreEntries(f), NumberedEntries(16, 18));
+        QVERIFY(w.acSave->isEnabled());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestGenreImport test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_genre_import.moc"
