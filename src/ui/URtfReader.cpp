@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -128,11 +129,6 @@ const QSet<QString>& SkippedDestinations()
         "template", "private", "userprops", "docvar", "fldtype",
     };
     return skipped;
-}
-
-int Clamped(int value, int low, int high)
-{
-    return std::clamp(value, low, high);
 }
 
 class TRtfReader {
@@ -285,7 +281,7 @@ void TRtfReader::ControlWord(const TRtfToken& t)
         FFallbackLeft = group.FallbackCount;
         return;
     case TWord::FallbackCount:
-        group.FallbackCount = Clamped(t.HasParam ? t.Param : 1, 0, MaxFallbackCount);
+        group.FallbackCount = std::clamp(t.HasParam ? t.Param : 1, 0, MaxFallbackCount);
         return;
     case TWord::Mac: FAnsiCodePage = 10000; return;
     case TWord::Pc: FAnsiCodePage = 437; return;
@@ -320,7 +316,7 @@ void TRtfReader::CharWord(TWord word, const TRtfToken& t)
     case TWord::Hidden: c.Hidden = on; break;
     case TWord::Font: c.Font = t.Param; break;
     case TWord::FontSize:
-        c.HalfPoints = t.HasParam && t.Param > 0 ? Clamped(t.Param, 1, MaxHalfPoints) : DefaultHalfPoints;
+        c.HalfPoints = t.HasParam && t.Param > 0 ? std::clamp(t.Param, 1, MaxHalfPoints) : DefaultHalfPoints;
         break;
     case TWord::Color: c.Color = t.Param; break;
     case TWord::Highlight: c.Highlight = t.Param; break;
@@ -335,7 +331,7 @@ void TRtfReader::CharWord(TWord word, const TRtfToken& t)
 void TRtfReader::ParaWord(TWord word, const TRtfToken& t)
 {
     TParaState& p = Top().Para;
-    const int twips = Clamped(t.Param, -MaxTwips, MaxTwips);
+    const int twips = std::clamp(t.Param, -MaxTwips, MaxTwips);
     switch (word) {
     case TWord::Pard: p = TParaState{}; break;
     case TWord::AlignLeft: p.Align = Qt::AlignLeft; break;
@@ -361,7 +357,7 @@ void TRtfReader::ParaWord(TWord word, const TRtfToken& t)
 
 void TRtfReader::TableWord(TWord word, const TRtfToken& t)
 {
-    const int component = Clamped(t.Param, 0, 255);
+    const int component = std::clamp(t.Param, 0, 255);
     switch (word) {
     case TWord::Font:
         CommitFontName();
