@@ -212,10 +212,14 @@ private slots:
         QCOMPARE(Bytes(Lang(f, QStringLiteral("x.txt"))), txt);
         QVERIFY(!w.acSave->isEnabled());
 
-        // The shared dialog offers the file chosen last.
-        w.acTranslateFrom->trigger();
+        // Reopened, the saved text is back; the shared dialog offered the file chosen last.
+        w.acNew->trigger();
+        files.Choose(Lang(f, QStringLiteral("x.xml")));
+        w.acOpen->trigger();
         QCOMPARE(files.Shown.size(), 2);
         QCOMPARE(files.Shown[1].Offered, Lang(f, QStringLiteral("x.txt")));
+        QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [x.xml]"));
+        QCOMPARE(w.sgMain->Cells(2, 1), QStringLiteral("T2"));
     }
 
     void translateFrom()

@@ -123,7 +123,7 @@ private slots:
             viewer.WaitForEnd();
             return;
         }
-        QVERIFY(!viewer.Calls().filter(u"Quit"_s).size());
+        QVERIFY(viewer.Calls().filter(u"Quit"_s).isEmpty());
         QVERIFY(viewer.Running());
         const bool reads = !arguments.contains(u"--lack-interface"_s);
         QCOMPARE(viewer.Calls().contains(ReadList), reads);

@@ -1,0 +1,178 @@
+// Language files at scale: loading and saving a 500,000-entry file against
+// plain reading and writing of the same text, lookups in long and short
+// sections, and the memory a loaded file takes.
+#include "Bench.h"
+
+#include "data/UStrStrings.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+constexpr int SectionCount = 2000;
+constexpr int EntriesPerSection = 250;
+constexpr int Lookups = 500000;
+
+// Values of 40 to 120 characters: mostly ASCII, with some accented letters,
+// symbols beyond Latin-1 and characters the writer escapes.
+QString RandomValue(QRandomGenerator& random)
+{
+    static const QString extras = QString::fromUtf8("äöüßéèñçÅØ€–“”…中文<>&\"'");
+    const int length = random.bounded(40, 121);
+    QString value;
+    value.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const int pick = random.bounded(100);
+        if (pick < 6)
+            value += extras[random.bounded(int(extras.size()))];
+        else if (pick < 20)
+            value += u' ';
+        else
+            value += QChar(u'a' + random.bounded(26));
+    }
+    return value;
+}
+
+// Streamed straight to the file, so that making it leaves no large heap behind
+// to blur the memory figure of the load.
+void WriteLargeFile(const QString& path)
+{
+    QRandomGenerator random(2024);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot create the bench file");
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
+    for (int s = 0; s < SectionCount; ++s) {
+        QString xml = QStringLiteral("<section name=\"Form%1Section\">").arg(s, 4, 10, QChar(u'0'));
+        for (int e = 0; e < EntriesPerSection; ++e)
+            xml += QStringLiteral("<entry name=\"FormCaption_%1_LabelText\">").arg(e, 3, 10, QChar(u'0'))
+                   + RandomValue(random)
+                         .replace(u'&', QStringLiteral("&amp;"))
+                         .replace(u'<', QStringLiteral("&lt;"))
+                         .replace(u'>', QStringLiteral("&gt;"))
+                   + QStringLiteral("</entry>");
+        file.write((xml + QStringLiteral("</section>")).toUtf8());
+    }
+    file.write("</settings>\n");
+}
+
+qint64 CurrentResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak-memory measurement from the current resident size.
+void ResetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0;
+}
+
+// Nanoseconds per GetValue over `queries` (section, name) pairs.
+double NsPerLookup(const TStrStrings& table, const std::vector<std::pair<QString, QString>>& queries)
+{
+    qsizetype found = 0;
+    const double ms = BestMs(3, [&] {
+        for (const auto& [section, name] : queries)
+            found += table.GetValue(section, name).size();
+    });
+    if (found == 0)
+        qWarning("lookups found nothing");
+    return ms * 1e6 / double(queries.size());
+}
+
+void LookupFigures()
+{
+    QRandomGenerator random(7);
+    const QString value = QStringLiteral("v");
+    // One section of 100,000 entries, and 1,000 sections of 100.
+    TStrStrings longSection, shortSections;
+    for (int i = 0; i < 100000; ++i) {
+        longSection.SetValue(QStringLiteral("Main"), QStringLiteral("Entry%1Name").arg(i), value);
+        shortSections.SetValue(QStringLiteral("Section%1").arg(i / 100), QStringLiteral("Entry%1Name").arg(i % 100),
+                               value);
+    }
+    std::vector<std::pair<QString, QString>> longQueries, shortQueries;
+    for (int i = 0; i < Lookups; ++i) {
+        const int n = random.bounded(100000);
+        longQueries.emplace_back(QStringLiteral("MAIN"), QStringLiteral("ENTRY%1name").arg(n));
+        shortQueries.emplace_back(QStringLiteral("sECTION%1").arg(n / 100), QStringLiteral("eNTRY%1NAME").arg(n % 100));
+    }
+    const double nsLong = NsPerLookup(longSection, longQueries);
+    const double nsShort = NsPerLookup(shortSections, shortQueries);
+    PrintFigure(QStringLiteral("GetValue, one section of 100,000 entries"), nsLong, QStringLiteral("ns/lookup"));
+    PrintFigure(QStringLiteral("GetValue, 1,000 sections of 100 entries"), nsShort, QStringLiteral("ns/lookup"));
+    PrintFigure(QStringLiteral("  ratio long/short (target <= 2, >= 0.5)"), Ratio(nsLong, nsShort),
+                QStringLiteral("x"));
+}
+
+} // namespace
+
+LINGRID_BENCH("file format")
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xml"));
+    WriteLargeFile(path);
+    const qint64 fileSize = QFileInfo(path).size();
+    PrintFigure(QStringLiteral("file: %1 sections x %2 entries").arg(SectionCount).arg(EntriesPerSection),
+                double(fileSize) / (1 << 20), QStringLiteral("MiB"));
+
+    // Memory first, before any other large allocation of this run.
+    const qint64 residentBefore = CurrentResidentBytes();
+    ResetPeakResident();
+    double loadMs = 0;
+    {
+        TStrStrings table;
+        loadMs = BestMs(1, [&] { table.LoadFromFile(path); });
+        const qint64 peak = PeakResidentBytes();
+        PrintFigure(QStringLiteral("peak resident after loading"), double(peak) / (1 << 20), QStringLiteral("MiB"));
+        PrintFigure(QStringLiteral("  of which the load added"), double(peak - residentBefore) / (1 << 20),
+                    QStringLiteral("MiB"));
+        PrintFigure(QStringLiteral("  peak / file size (target <= 4)"), Ratio(double(peak), double(fileSize)),
+                    QStringLiteral("x"));
+    }
+
+    QString text;
+    const double readMs = BestMs(3, [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the bench file");
+        text = QString::fromUtf8(file.readAll());
+    });
+    TStrStrings table;
+    loadMs = std::min(loadMs, BestMs(2, [&] { table.LoadFromFile(path); }));
+    PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));
+
+    const QString plainPath = dir.filePath(QStringLiteral("plain.xml"));
+    const double writeMs = BestMs(3, [&] {
+        QFile file(plainPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write the bench file");
+    });
+    const QString savedPath = dir.filePath(QStringLiteral("saved.xml"));
+    const double saveMs = BestMs(3, [&] { table.SaveToFile(savedPath); });
+    PrintFigure(QStringLiteral("baseline: encode the text to UTF-8, write it"), writeMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("SaveToFile"), saveMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  ratio (target <= 2)"), Ratio(saveMs, writeMs), QStringLiteral("x"));
+    text.clear();
+    table.Clear();
+
+    LookupFigures();
+}
