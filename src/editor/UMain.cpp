@@ -334,6 +334,7 @@ void TfrmMain::CreateStatusBar()
     };
     for (const auto& [text, width] : panels) {
         auto* panel = new QLabel(QString::fromLatin1(text), StatusBar1);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMargin(1);
         // The designed width, or wider where the font needs it to show the whole text.
         panel->setFixedWidth(std::max(width, panel->sizeHint().width() + 6));

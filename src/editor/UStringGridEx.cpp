@@ -89,7 +89,7 @@ private:
 
 TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QLineEdit(parent), FGrid(grid)
 {
-    setFrame(false);
+    setFrame(true);
     connect(this, &QLineEdit::textEdited, FGrid, &TStringGridEx::EditorTextEdited);
 }
 
@@ -271,12 +271,28 @@ void TStringGridEx::EditorTextEdited(const QString& text)
 
 void TStringGridEx::reset()
 {
-    // The model drops its rows and with them the editor; keep the focus in the grid.
-    TCellEditor* editor = FEditor;
+    // The model drops its rows and with them the editor; the focus stays in the grid.
+    const bool editorHadFocus = FEditor && FEditor->hasFocus();
     FEditor = nullptr;
-    if (editor && editor->hasFocus())
-        setFocus();
+    FHoldFocus = true;
     QTableView::reset();
+    FHoldFocus = false;
+    if (editorHadFocus)
+        setFocus();
+}
+
+bool TStringGridEx::event(QEvent* event)
+{
+    // Tab moves the cursor, also while the grid itself has the focus.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && currentIndex().isValid()) {
+            HandleNavigationKey(key);
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void TStringGridEx::mousePressEvent(QMouseEvent* event)
@@ -305,13 +321,17 @@ void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex
     QTableView::currentChanged(current, previous);
     TCellEditor* old = FEditor;
     FEditor = nullptr;
-    const bool hadFocus = HasFocusWithin() || (old && old->hasFocus());
-    if (old && old->hasFocus())
-        setFocus();
-    if (previous.isValid() && isPersistentEditorOpen(previous))
+    const bool hadFocus = hasFocus() || (old && old->hasFocus());
+    if (previous.isValid() && isPersistentEditorOpen(previous)) {
+        FHoldFocus = true;
         closePersistentEditor(previous);
-    if (!current.isValid() || !(FModel->flags(current) & Qt::ItemIsEditable))
+        FHoldFocus = false;
+    }
+    if (!current.isValid() || !(FModel->flags(current) & Qt::ItemIsEditable)) {
+        if (hadFocus)
+            setFocus();
         return;
+    }
     openPersistentEditor(current);
     FEditor = qobject_cast<TCellEditor*>(indexWidget(current));
     if (!FEditor)
@@ -328,13 +348,11 @@ void TStringGridEx::focusInEvent(QFocusEvent* event)
         FEditor->setFocus(event->reason());
 }
 
+// Hiding the focused editor hands the focus on; while the grid replaces its
+// editor, the focus stays where it is.
 bool TStringGridEx::focusNextPrevChild(bool next)
 {
-    if (currentIndex().isValid()) {
-        MoveByTab(next);
-        return true;
-    }
-    return QTableView::focusNextPrevChild(next);
+    return FHoldFocus || QTableView::focusNextPrevChild(next);
 }
 
 QModelIndex TStringGridEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

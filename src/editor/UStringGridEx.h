@@ -72,6 +72,7 @@ public:
     void reset() override;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -86,4 +87,5 @@ private:
     TGridModel* FModel;
     std::array<bool, 3> FTabStops{true, true, true};
     QPointer<TCellEditor> FEditor;
+    bool FHoldFocus = false;
 };

@@ -343,6 +343,29 @@ private slots:
         QCOMPARE(w.acSave->isEnabled(), enabled);
     }
 
+    // A refill while the editor has the focus (a command key while typing)
+    // leaves one editor, on the new current cell, with the focus.
+    void refillWhileTyping()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.sgMain->FocusCell(2, 3);
+        QTest::keyClick(f.Editor(), Qt::Key_X);
+        w.SelectGroup(w.tvGroups->topLevelItem(1));
+        w.GotoEntry(QStringLiteral("Main"), 2);
+        QList<QLineEdit*> shown;
+        for (QLineEdit* editor : w.sgMain->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                shown.append(editor);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0], f.Editor());
+        QCOMPARE(w.sgMain->Row(), 3);
+        QCOMPARE(f.Editor()->text(), QStringLiteral("x"));
+        QCOMPARE(f.Editor()->geometry(), w.sgMain->visualRect(w.sgMain->model()->index(2, 2)));
+        QCOMPARE(QApplication::focusWidget(), f.Editor());
+    }
+
     void readOnlyCellsRefuseTheCursor()
     {
         TMainWindowFixture f;
