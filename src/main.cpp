@@ -26,13 +26,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplicationTitle());
-    int result = 0;
-    {
-        auto* frmMain = new TfrmMain;
-        frmMain->show();
-        result = QApplication::exec();
-        FreeTopLevelWindows();
-    }
+    auto* frmMain = new TfrmMain;
+    frmMain->show();
+    const int result = frmMain->QuitRequested() ? 0 : QApplication::exec();
+    FreeTopLevelWindows();
     const QString leaks = LeakRegistry::Report();
     if (!leaks.isEmpty())
         ShowMessage(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning);

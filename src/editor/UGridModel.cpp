@@ -1,8 +1,15 @@
 #include "editor/UGridModel.h"
 
+void TGridModel::Keep(std::optional<TEntryList>& copy, const TEntryList* list)
+{
+    copy.reset();
+    if (list)
+        copy.emplace(*list);
+}
+
 int TGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(FColumns[0].size());
+    return parent.isValid() ? 0 : FRows;
 }
 
 int TGridModel::columnCount(const QModelIndex& parent) const
@@ -34,38 +41,49 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled;
 }
 
+void TGridModel::Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to)
+{
+    beginResetModel();
+    FSetCells.clear();
+    Keep(FNames, names);
+    Keep(FFrom, from);
+    Keep(FTo, to);
+    FRows = names ? names->Count() : 0;
+    endResetModel();
+}
+
 void TGridModel::ResetRows(int rows)
 {
     beginResetModel();
-    for (auto& column : FColumns) {
-        column.clear();
-        column.resize(std::size_t(rows));
-    }
+    FSetCells.clear();
+    FNames.reset();
+    FFrom.reset();
+    FTo.reset();
+    FRows = rows;
     endResetModel();
 }
 
-void TGridModel::Assign(std::array<std::vector<QString>, ColumnCount>&& columns)
+QString TGridModel::Cell(int col, int row) const
 {
-    beginResetModel();
-    FColumns = std::move(columns);
-    endResetModel();
-}
-
-const QString& TGridModel::Cell(int col, int row) const
-{
-    return FColumns[col][std::size_t(row)];
+    if (const auto set = FSetCells.constFind(qsizetype(row) * ColumnCount + col); set != FSetCells.cend())
+        return *set;
+    if (!FNames)
+        return {};
+    const QString name = FNames->NameAt(row);
+    const std::optional<TEntryList>& values = col == 1 ? FFrom : FTo;
+    return col == 0 ? name : values ? values->LookupValue(name) : QString();
 }
 
 void TGridModel::SetCell(int col, int row, const QString& text)
 {
-    FColumns[col][std::size_t(row)] = text;
+    StoreEdited(col, row, text);
     const QModelIndex cell = index(row, col);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void TGridModel::StoreEdited(int col, int row, const QString& text)
 {
-    FColumns[col][std::size_t(row)] = text;
+    FSetCells.insert(qsizetype(row) * ColumnCount + col, text);
 }
 
 void TGridModel::SetHeader(int col, const QString& text)

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "data/UStrStrings.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 #include <array>
-#include <vector>
+#include <optional>
 
-// The cells of the entry grid: three text columns, one row per entry, and the
-// header texts. The grid keeps its own copies of the texts, so a table that
-// changes behind it shows only after the next fill.
+// The cells of the entry grid: one row per entry of a group, with its name,
+// its value in the reference table and its value in the translation, and the
+// header texts. The model shows copies: the entry lists it is given are copied
+// when it is filled (in constant time, the lists share their texts until one
+// side changes), so a table that changes behind the grid shows only after the
+// next fill. Values are looked up when a cell is drawn.
 class TGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -21,18 +27,25 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // One row per entry of `names`: the name, and the values of that name in
+    // `from` and `to` (empty where a list is missing or lacks the name).
+    void Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to);
     // Replaces all rows by `rows` empty rows.
     void ResetRows(int rows);
-    const QString& Cell(int col, int row) const;
+    QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);
-    // Replaces all rows by the given columns, which must be of equal length.
-    void Assign(std::array<std::vector<QString>, ColumnCount>&& columns);
     // Stores what the cell editor holds; the editor needs no update.
     void StoreEdited(int col, int row, const QString& text);
     QString Header(int col) const { return FHeaders[col]; }
     void SetHeader(int col, const QString& text);
 
 private:
-    std::array<std::vector<QString>, ColumnCount> FColumns;
+    static void Keep(std::optional<TEntryList>& copy, const TEntryList* list);
+
+    int FRows = 0;
+    std::optional<TEntryList> FNames;
+    std::optional<TEntryList> FFrom;
+    std::optional<TEntryList> FTo;
+    QHash<qsizetype, QString> FSetCells;
     std::array<QString, ColumnCount> FHeaders;
 };

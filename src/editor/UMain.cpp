@@ -130,7 +130,8 @@ void TfrmMain::ReadSettings()
     if (FGlobalizedFileName.isEmpty()) {
         MessageDlg(QStringLiteral("File Read Error: ") + FGlobalizedFileName, TMsgDlgType::mtError, QMessageBox::Ok);
         // The program ends when control is back in the event loop.
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        FQuitRequested = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
 

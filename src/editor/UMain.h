@@ -141,6 +141,11 @@ public:
 
     QString ExpandPath(const QString& Path) const;
 
+    // Whether ReadSettings asked the application to quit. The request is also
+    // posted to the event loop, but a message box's loop that runs before the
+    // main loop may take it, so the program's entry point checks this first.
+    bool QuitRequested() const { return FQuitRequested; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -175,4 +180,5 @@ private:
     std::unique_ptr<TStrStrings> FGlobalized;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
+    bool FQuitRequested = false;
 };

@@ -68,19 +68,8 @@ void TfrmMain::GotoEntry(const QString& GroupName, int EntryIndex)
 
 void TfrmMain::FillGrid(const QString& GroupName)
 {
-    std::array<std::vector<QString>, TGridModel::ColumnCount> cells;
-    if (const TEntryList* entries = FGlobalized->GetSection(GroupName)) {
-        const int count = entries->Count();
-        for (auto& column : cells)
-            column.resize(std::size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const QString name = entries->NameAt(i);
-            cells[0][std::size_t(i)] = name;
-            cells[1][std::size_t(i)] = FFrom->GetValue(GroupName, name);
-            cells[2][std::size_t(i)] = FTo->GetValue(GroupName, name);
-        }
-    }
-    sgMain->Model()->Assign(std::move(cells));
+    sgMain->Model()->Fill(FGlobalized->GetSection(GroupName), FFrom->GetSection(GroupName),
+                          FTo->GetSection(GroupName));
 }
 
 void TfrmMain::tvGroupsChange(QTreeWidgetItem* Node)

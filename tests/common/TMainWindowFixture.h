@@ -32,7 +32,6 @@ public:
     ~TMainWindowFixture()
     {
         delete Window;
-        TakeQuitRequest();
         SetAppFolderForTesting({});
     }
 
@@ -126,26 +125,6 @@ public:
         if (!QTest::qWaitForWindowActive(Window))
             qWarning("main window not active");
         return *Window;
-    }
-
-    // Whether the window asked the application to quit; takes the request
-    // out of the event queue so that the test goes on.
-    static bool TakeQuitRequest()
-    {
-        struct TQuitCatcher : QObject {
-            bool Caught = false;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() != QEvent::Quit)
-                    return false;
-                Caught = true;
-                return true;
-            }
-        } catcher;
-        QCoreApplication::instance()->installEventFilter(&catcher);
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
-        QCoreApplication::instance()->removeEventFilter(&catcher);
-        return catcher.Caught;
     }
 
     // The grid's cell editor, which is always open on the current cell.
