@@ -118,8 +118,11 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
     try {
         FTo->SaveToFile(path);
         return true;
-    } catch (const std::exception&) {
-        MessageDlg(QStringLiteral("Could not write file:\r\n") + path, TMsgDlgType::mtError, QMessageBox::Ok);
+    } catch (const std::exception& e) {
+        // The reason follows the path: without it a translator cannot tell a
+        // missing folder from a text that a language file cannot hold.
+        MessageDlg(QStringLiteral("Could not write file:\r\n") + path + QStringLiteral("\r\n\r\n") + ErrorMessage(e),
+                   TMsgDlgType::mtError, QMessageBox::Ok);
         return false;
     }
 }

@@ -68,12 +68,16 @@ void ShowStandardError(const QString& message)
     Current().Show(ApplicationTitle(), WithFullStop(message), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void ShowCaughtError(const std::exception& e)
+QString ErrorMessage(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const ELingridError*>(&e))
-        ShowStandardError(error->Message());
-    else
-        ShowStandardError(QString::fromUtf8(e.what()));
+        return error->Message();
+    return QString::fromUtf8(e.what());
+}
+
+void ShowCaughtError(const std::exception& e)
+{
+    ShowStandardError(ErrorMessage(e));
 }
 
 void ShowMessage(const QString& title, const QString& text, QMessageBox::Icon icon)

@@ -34,6 +34,9 @@ QString ApplicationTitle();
 void ShowStandardError(const QString& message);
 QString WithFullStop(const QString& message);
 
+// The user-facing message of a caught error.
+QString ErrorMessage(const std::exception& e);
+
 // Shows a caught error's message in the standard error box.
 void ShowCaughtError(const std::exception& e);
 

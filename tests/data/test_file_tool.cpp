@@ -1,31 +1,11 @@
 // lingrid-tool dump and write, run as the real program.
-#include <QProcess>
+#include "TToolRun.h"
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct TRun {
-    int ExitCode = -1; // -1: the program crashed
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun RunTool(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(LINGRID_TOOL), args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    TRun run;
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
-}
 
 QString Fixture(const char* name)
 {
@@ -83,7 +63,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        const TRun run = RunTool(QStringList{"dump"} + args);
+        const TToolRun run = RunTool(QStringList{"dump"} + args);
         QCOMPARE(run.Err, err);
         QCOMPARE(run.Out, out);
         QCOMPARE(run.ExitCode, exitCode);
@@ -96,10 +76,10 @@ private slots:
             "{'entries':[['e','']],'name':'Empty kept'},{'entries':[['ü','𝄞']],'name':'<&>'}]\n");
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
-        const TRun write = RunTool({"write", "--keep-empty", out}, json);
+        const TToolRun write = RunTool({"write", "--keep-empty", out}, json);
         QCOMPARE(write.Err, QByteArray());
         QCOMPARE(write.ExitCode, 0);
-        const TRun dump = RunTool({"dump", "--keep-empty", out});
+        const TToolRun dump = RunTool({"dump", "--keep-empty", out});
         QCOMPARE(dump.Out, json);
         QCOMPARE(dump.ExitCode, 0);
     }
@@ -134,7 +114,7 @@ private slots:
         QFETCH(QByteArray, err);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
-        const TRun run = RunTool({"write", out}, input);
+        const TToolRun run = RunTool({"write", out}, input);
         QVERIFY2(run.Err.startsWith("lingrid-tool: " + err), run.Err.constData());
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out));
@@ -143,7 +123,7 @@ private slots:
     void writeUsage()
     {
         for (const QStringList& args : {QStringList{"write"}, QStringList{"write", "--x", "o.xml"}}) {
-            const TRun run = RunTool(args);
+            const TToolRun run = RunTool(args);
             QCOMPARE(run.ExitCode, 2);
             QCOMPARE(run.Err, QByteArray("Usage: lingrid-tool write [--keep-empty] OUT < JSON\n"));
         }
@@ -151,7 +131,7 @@ private slots:
 
     void helpListsCommands()
     {
-        const TRun run = RunTool({"--help"});
+        const TToolRun run = RunTool({"--help"});
         QCOMPARE(run.ExitCode, 0);
         QVERIFY(run.Out.contains("dump [--keep-empty] FILE"));
         QVERIFY(run.Out.contains("write [--keep-empty] OUT"));
@@ -181,10 +161,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(damaged(goodFile));
             file.close();
-            const TRun dump = RunTool({"dump", in});
+            const TToolRun dump = RunTool({"dump", in});
             QVERIFY2(dump.ExitCode == 0 || dump.ExitCode == 1, dump.Err.constData());
             QVERIFY(dump.Out.startsWith('['));
-            const TRun write = RunTool({"write", out}, damaged(goodJson));
+            const TToolRun write = RunTool({"write", out}, damaged(goodJson));
             QVERIFY2(write.ExitCode == 0 || write.ExitCode == 1, write.Err.constData());
             QCOMPARE(write.Err.isEmpty(), write.ExitCode == 0);
         }

@@ -366,8 +366,11 @@ private slots:
         w.acSaveAs->trigger();
         const QString path = f.Folder() + QStringLiteral("missing/fr.xml");
         QCOMPARE(f.Dialogs.Shown.size(), 1);
-        CompareBox(f.Dialogs.Shown[0], QStringLiteral("Could not write file:\r\n") + path, QStringLiteral("Error"),
-                   QMessageBox::Ok, QMessageBox::Ok);
+        const QString failure = QStringLiteral("Could not write file:\r\n") + path + QStringLiteral("\r\n\r\n");
+        QVERIFY(f.Dialogs.Shown[0].Text.startsWith(failure));
+        QVERIFY(f.Dialogs.Shown[0].Text.contains(QStringLiteral("No such file or directory")));
+        CompareBox(f.Dialogs.Shown[0], f.Dialogs.Shown[0].Text, QStringLiteral("Error"), QMessageBox::Ok,
+                   QMessageBox::Ok);
         QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Critical);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(w.acSave->isEnabled());
@@ -379,7 +382,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(f.Dialogs.Shown.size(), 3);
         QCOMPARE(f.Dialogs.Shown[1].Text, QStringLiteral("Translation not saved! Save?"));
-        QCOMPARE(f.Dialogs.Shown[2].Text, QStringLiteral("Could not write file:\r\n") + path);
+        QVERIFY(f.Dialogs.Shown[2].Text.startsWith(failure));
         QCOMPARE(TableText(f.To()), QStringLiteral("Main:Title=Neu"));
     }
 
@@ -399,7 +402,10 @@ private slots:
         f.To().SetValue(QStringLiteral("Misc"), QStringLiteral("x"), QStringLiteral("a\x01z"));
 
         w.acSave->trigger();
-        QCOMPARE(f.Dialogs.Texts(), QStringList{QStringLiteral("Could not write file:\r\n") + path});
+        QCOMPARE(f.Dialogs.Texts(),
+                 QStringList{QStringLiteral("Could not write file:\r\n") + path
+                             + QStringLiteral("\r\n\r\nCannot save entry \"x\" of section \"Misc\": its text "
+                                              "contains the character U+0001, which a language file cannot hold.")});
         QCOMPARE(Bytes(path), before);
         QVERIFY(w.acSave->isEnabled());
         QCOMPARE(QDir(f.Folder() + QStringLiteral("lang")).entryList(QDir::Files), QStringList{"de.xml"});

@@ -1,34 +1,17 @@
+#include "TToolRun.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun RunTool(const QStringList& args, const QByteArray& dataDirs = {})
+// Runs lingrid-tool with XDG_DATA_DIRS set to dataDirs.
+TToolRun RunWithDataDirs(const QStringList& args, const QString& dataDirs)
 {
-    QProcess process;
-    if (!dataDirs.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromUtf8(dataDirs));
-        process.setProcessEnvironment(env);
-    }
-    process.start(QStringLiteral(LINGRID_TOOL), args);
-    process.waitForFinished(-1);
-    TRun run;
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
+    return RunTool(args, {}, {{QStringLiteral("XDG_DATA_DIRS"), dataDirs}});
 }
 
 QJsonObject ParseObject(const QByteArray& json)
@@ -59,7 +42,7 @@ private slots:
     void settingsOfAFile()
     {
         QTemporaryDir dir;
-        const TRun run = RunTool({QStringLiteral("settings"),
+        const TToolRun run = RunTool({QStringLiteral("settings"),
                                   WriteFile(dir, "\xEF\xBB\xBF[Target0]\nGlobalizedFileName=Master.xml\n"
                                                  "ReadOnlyColor=$FFFFFFFF\nIDColWidth=0x100\n"
                                                  "DisplayName=Caf\xC3\xA9\nFolder={app}\\Lang\n")});
@@ -99,7 +82,7 @@ private slots:
         QFETCH(bool, exists);
         QTemporaryDir dir;
         const QString path = exists ? WriteFile(dir, content) : dir.filePath(QStringLiteral("none.ini"));
-        const TRun run = RunTool({QStringLiteral("settings"), path});
+        const TToolRun run = RunTool({QStringLiteral("settings"), path});
         QCOMPARE(run.ExitCode, 0);
         const QJsonObject json = ParseObject(run.Out);
         QCOMPARE(json.size(), 11);
@@ -112,7 +95,7 @@ private slots:
     void unreadableSettings()
     {
         QTemporaryDir dir;
-        const TRun run = RunTool({QStringLiteral("settings"), dir.path()});
+        const TToolRun run = RunTool({QStringLiteral("settings"), dir.path()});
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(run.Out.isEmpty());
         QVERIFY2(run.Err.contains(dir.path().toUtf8()) && run.Err.contains("Is a directory"), run.Err);
@@ -131,14 +114,14 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        const TRun run = RunTool({QStringLiteral("expand"), text}, "/srv/lingrid-data/:/usr/share");
+        const TToolRun run = RunWithDataDirs({QStringLiteral("expand"), text}, QStringLiteral("/srv/lingrid-data/:/usr/share"));
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(QString::fromUtf8(run.Out), expected + u'\n');
     }
 
     void folders()
     {
-        const TRun run = RunTool({QStringLiteral("folders")}, "/srv/lingrid-data");
+        const TToolRun run = RunWithDataDirs({QStringLiteral("folders")}, QStringLiteral("/srv/lingrid-data"));
         QCOMPARE(run.ExitCode, 0);
         const QJsonObject json = ParseObject(run.Out);
         QCOMPARE(json.value("app").toString(), ToolFolder + u'/');
@@ -157,7 +140,7 @@ private slots:
     void badUsage()
     {
         QFETCH(QStringList, args);
-        const TRun run = RunTool(args);
+        const TToolRun run = RunTool(args);
         QCOMPARE(run.ExitCode, 2);
         QVERIFY(run.Out.isEmpty());
         QVERIFY(run.Err.startsWith("Usage: lingrid-tool " + args.first().toUtf8()));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// One run of the built lingrid-tool (its path comes in as LINGRID_TOOL).
+struct TToolRun {
+    int ExitCode = -1; // -1: the program crashed
+    QByteArray Out;
+    QByteArray Err;
+};
+
+// Runs lingrid-tool with args, input on stdin and extra environment variables.
+inline TToolRun RunTool(const QStringList& args, const QByteArray& input = {},
+                        const QList<QPair<QString, QString>>& environment = {})
+{
+    QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
+        process.setProcessEnvironment(env);
+    }
+    process.start(QStringLiteral(LINGRID_TOOL), args);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    TToolRun run;
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
