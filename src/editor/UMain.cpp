@@ -322,6 +322,23 @@ void TfrmMain::CreateToolBar()
     ActionToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     for (QAction* action : {acNew, acOpen, acSave, acSaveAs, acTranslateFrom, acHelp})
         ActionToolBar1->addAction(action);
+    StyleBars();
+}
+
+// Both bars show the item under the mouse in a light cream and a pressed
+// button in the button face colour.
+void TfrmMain::StyleBars()
+{
+    const QColor highlight(247, 246, 238);
+    QPalette menuPalette = ActionMainMenuBar1->palette();
+    menuPalette.setColor(QPalette::Highlight, highlight);
+    menuPalette.setColor(QPalette::HighlightedText, menuPalette.color(QPalette::WindowText));
+    ActionMainMenuBar1->setPalette(menuPalette);
+    ActionToolBar1->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 2px; }"
+                       "QToolButton:hover { background: %1; border-color: palette(mid); }"
+                       "QToolButton:pressed { background: palette(button); border-color: palette(dark); }")
+            .arg(highlight.name()));
 }
 
 void TfrmMain::CreateStatusBar()

@@ -157,6 +157,7 @@ private:
     void CreateMenus();
     void AddMenuItem(QMenu* menu, const QString& caption, QAction* action);
     void CreateToolBar();
+    void StyleBars();
     void CreateStatusBar();
     void CreateClientArea();
     void ConnectTreeAndGrid();

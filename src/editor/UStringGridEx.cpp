@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+#include <limits>
 
 namespace {
 
@@ -90,6 +91,8 @@ private:
 TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QLineEdit(parent), FGrid(grid)
 {
     setFrame(true);
+    // A value may be as long as the tables allow; the editor must not cut it.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, FGrid, &TStringGridEx::EditorTextEdited);
 }
 

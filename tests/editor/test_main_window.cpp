@@ -316,6 +316,26 @@ private slots:
         QVERIFY(w.acSave->isEnabled());
     }
 
+    // A value the editor shows comes back whole, plus the typed key.
+    void editKeepsTheWholeValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line breaks and tab") << QStringLiteral("line1\nline2\r\n\tindented");
+        QTest::newRow("longer than a line edit's default") << QString(40000, u'w');
+    }
+    void editKeepsTheWholeValue()
+    {
+        QFETCH(QString, value);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        f.To().SetValue(QStringLiteral("Main"), QStringLiteral("Title"), value);
+        w.SelectGroupByName(QStringLiteral("Main"));
+        f.Editor()->end(false);
+        QTest::keyClick(f.Editor(), Qt::Key_X);
+        QCOMPARE(f.To().GetValue(QStringLiteral("Main"), QStringLiteral("Title")), value + u'x');
+    }
+
     void onlyRealChangesEnableSave_data()
     {
         QTest::addColumn<QString>("typed");
