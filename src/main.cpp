@@ -1,5 +1,4 @@
 // The editor: one main window over the target described by Lingrid.ini next to the program.
-#include "data/ULeakRegistry.h"
 #include "editor/UMain.h"
 #include "ui/UDialogs.h"
 
@@ -30,8 +29,6 @@ int main(int argc, char** argv)
     frmMain->show();
     const int result = frmMain->QuitRequested() ? 0 : QApplication::exec();
     FreeTopLevelWindows();
-    const QString leaks = LeakRegistry::Report();
-    if (!leaks.isEmpty())
-        ShowMessage(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning);
+    ReportLeaks();
     return result;
 }

@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -375,7 +377,8 @@ void TfrmMain::ConnectTreeAndGrid()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == tvGroups->viewport() && event->type() == QEvent::MouseButtonRelease)
+    if (watched == tvGroups->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         Guarded([&] { tvGroupsClick(); });
     return QMainWindow::eventFilter(watched, event);
 }

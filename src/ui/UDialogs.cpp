@@ -1,5 +1,6 @@
 #include "ui/UDialogs.h"
 
+#include "data/ULeakRegistry.h"
 #include "data/ULingridError.h"
 
 namespace {
@@ -80,7 +81,10 @@ void ShowCaughtError(const std::exception& e)
     ShowStandardError(ErrorMessage(e));
 }
 
-void ShowMessage(const QString& title, const QString& text, QMessageBox::Icon icon)
+void ReportLeaks()
 {
-    Current().Show(title, text, icon, QMessageBox::Ok, QMessageBox::Ok);
+    const QString leaks = LeakRegistry::Report();
+    if (!leaks.isEmpty())
+        Current().Show(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning, QMessageBox::Ok,
+                       QMessageBox::Ok);
 }

@@ -52,5 +52,6 @@ void Guarded(F&& fn)
     }
 }
 
-// A box with its own title, one OK button (the leak report at exit).
-void ShowMessage(const QString& title, const QString& text, QMessageBox::Icon icon);
+// At program end: when objects of the program's own classes are still alive,
+// one box titled "Unexpected Memory Leak" lists them; otherwise nothing.
+void ReportLeaks();

@@ -619,16 +619,25 @@ private slots:
         QVERIFY(!w.acSave->isEnabled());
     }
 
-    void windowLeavesNothingBehind()
+    // A window that was used and closed leaves nothing to report; a table
+    // that nobody freed is reported in one box.
+    void leakReport()
     {
-        const QString before = LeakRegistry::Report();
+        QCOMPARE(LeakRegistry::Report(), QString());
         {
             TMainWindowFixture f;
             f.WriteStandardTarget();
             f.Show();
             QTest::keyClicks(f.Editor(), QStringLiteral("typed"));
         }
-        QCOMPARE(LeakRegistry::Report(), before);
+        TScriptedDialogs dialogs;
+        ReportLeaks();
+        QVERIFY(dialogs.Shown.isEmpty());
+        auto leaked = std::make_unique<TStrStrings>();
+        ReportLeaks();
+        QCOMPARE(dialogs.Shown.size(), 1);
+        QCOMPARE(dialogs.Shown[0].Title, QStringLiteral("Unexpected Memory Leak"));
+        QVERIFY(dialogs.Shown[0].Text.contains(QStringLiteral("TStrStrings")));
     }
 };
 
