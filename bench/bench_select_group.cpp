@@ -7,6 +7,7 @@
 #include "TMainWindowFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -31,24 +32,28 @@ void FillGroup(TMainWindowFixture& f, int translatedEvery)
     }
 }
 
-// From a two-entry group to the big one, with or without drawing the grid.
-double SwitchMs(TfrmMain& w, bool paint)
+// From a two-entry group to the big one: the best times of SelectGroup
+// alone and of SelectGroup followed by drawing the grid.
+std::pair<double, double> SwitchMs(TfrmMain& w)
 {
     QTreeWidgetItem* small = w.tvGroups->topLevelItem(0);
     QTreeWidgetItem* big = w.tvGroups->topLevelItem(1);
-    double best = 1e300;
-    for (int run = 0; run < 7; ++run) {
+    double select = 1e300;
+    double selectAndPaint = 1e300;
+    for (int run = 0; run < 9; ++run) {
         w.SelectGroup(small);
         QApplication::processEvents();
-        best = std::min(best, BestMs(1, [&] {
-                            w.SelectGroup(big);
-                            if (paint)
-                                w.sgMain->viewport()->repaint();
-                        }));
+        QElapsedTimer timer;
+        timer.start();
+        w.SelectGroup(big);
+        const double selected = timer.nsecsElapsed() / 1e6;
+        w.sgMain->viewport()->repaint();
+        select = std::min(select, selected);
+        selectAndPaint = std::min(selectAndPaint, timer.nsecsElapsed() / 1e6);
     }
     if (w.sgMain->RowCount() != Entries + 1)
         qFatal("the big group was not shown");
-    return best;
+    return {select, selectAndPaint};
 }
 
 }
@@ -60,15 +65,14 @@ LINGRID_BENCH("select group")
                           {{QStringLiteral("Small"), {{"One", ""}, {"Two", ""}}}, {Big, {{"X", ""}}}});
     TfrmMain& w = f.Show();
 
-    FillGroup(f, 1);
-    PrintFigure(QStringLiteral("SelectGroup, 50,000 entries, all translated"), SwitchMs(w, false),
-                QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("SelectGroup and first paint, all translated"), SwitchMs(w, true), QStringLiteral("ms"));
-
-    // Rows without a translation make the first paint read the whole to-list.
-    FillGroup(f, 2);
-    PrintFigure(QStringLiteral("SelectGroup and first paint, every second translated"), SwitchMs(w, true),
-                QStringLiteral("ms"));
+    for (const int every : {1, 2}) {
+        FillGroup(f, every);
+        const auto [select, selectAndPaint] = SwitchMs(w);
+        const QString translated = every == 1 ? QStringLiteral("all translated") : QStringLiteral("half translated");
+        PrintFigure(QStringLiteral("SelectGroup, 50,000 entries, ") + translated, select, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("SelectGroup and first paint, ") + translated, selectAndPaint,
+                    QStringLiteral("ms"));
+    }
 
     // Typing into the last row: each key goes through the cell editor into the to-table.
     w.GotoEntry(Big, Entries - 1);

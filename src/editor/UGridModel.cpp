@@ -2,8 +2,12 @@
 
 void TGridModel::Keep(std::optional<TEntryList>& copy, const TEntryList* list)
 {
-    copy.reset();
-    if (list)
+    // Assigning over the previous copy reuses its memory.
+    if (!list)
+        copy.reset();
+    else if (copy)
+        *copy = *list;
+    else
         copy.emplace(*list);
 }
 
