@@ -2,6 +2,9 @@
 
 #include <QChar>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The folded form of unit c, the way the case-insensitive comparison sees it;
@@ -47,9 +50,65 @@ quint32 NameHash(QStringView name)
     return h;
 }
 
-bool TNameIndex::NamesEqual(QStringView a, QStringView b)
+namespace {
+
+// Four UTF-16 units in one word; a word holds only ASCII when no lane has a bit
+// at 0x80 or above set.
+constexpr quint64 NonAsciiBits = 0xFF80FF80FF80FF80ull;
+
+// Each ASCII lane of w with 'A'..'Z' turned into 'a'..'z'. Lanes stay below
+// 0x100 in the sums, so no carry crosses into the next lane.
+inline quint64 AsciiLower(quint64 w)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    const quint64 aboveA = w + 0x003F003F003F003Full; // lane + 0x80 - 'A'
+    const quint64 aboveZ = w + 0x0025002500250025ull; // lane + 0x80 - 'Z' - 1
+    return w | (((aboveA & ~aboveZ) & 0x0080008000800080ull) >> 2);
+}
+
+} // namespace
+
+bool NamesEqual(QStringView a, QStringView b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    // Folding maps every unit to one unit in place and ASCII only to ASCII, so
+    // ASCII units decide by themselves; anything else needs the full comparison.
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    if (size < 4) {
+        for (qsizetype i = 0; i < size; ++i) {
+            if ((x[i] | y[i]) >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            if (FoldUnit(x[i], 0) != FoldUnit(y[i], 0))
+                return false;
+        }
+        return true;
+    }
+    // Words of four units; the last word overlaps the one before it instead of
+    // leaving a tail.
+    for (qsizetype i = 0;; i = std::min(i + 4, size - 4)) {
+        quint64 wx, wy;
+        std::memcpy(&wx, x + i, sizeof wx);
+        std::memcpy(&wy, y + i, sizeof wy);
+        if ((wx | wy) & NonAsciiBits)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (wx != wy && AsciiLower(wx) != AsciiLower(wy))
+            return false;
+        if (i == size - 4)
+            return true;
+    }
+}
+
+int TNameIndex::Candidate(quint32 hash) const
+{
+    if (FSlots.empty())
+        return -1;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = hash & mask; FSlots[i].Pos >= 0; i = (i + 1) & mask)
+        if (FSlots[i].Hash == hash)
+            return FSlots[i].Pos;
+    return -1;
 }
 
 void TNameIndex::Clear()

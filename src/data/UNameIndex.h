@@ -14,6 +14,10 @@
 QString NameKey(QStringView name);
 quint32 NameHash(QStringView name);
 
+// Exactly QStringView::compare with Qt::CaseInsensitive == 0, with a quick path
+// for the common ASCII names.
+bool NamesEqual(QStringView a, QStringView b);
+
 // For an ordered list of named items: the first position whose name matches a
 // given name, in O(1) on average. The list reports every change of its items:
 // Appended after appending, Replacing and Removing before the change.
@@ -21,21 +25,34 @@ quint32 NameHash(QStringView name);
 // (such an item never matches).
 class TNameIndex {
 public:
+    // `hash` is NameHash(name), for callers that keep it.
+    template <typename FNameAt>
+    int Find(QStringView name, quint32 hash, const FNameAt& nameAt) const
+    {
+        const qsizetype slot = SlotOf(name, hash, nameAt);
+        return slot < 0 ? -1 : FSlots[size_t(slot)].Pos;
+    }
+
     template <typename FNameAt>
     int Find(QStringView name, const FNameAt& nameAt) const
     {
-        const qsizetype slot = SlotOf(name, NameHash(name), nameAt);
-        return slot < 0 ? -1 : FSlots[size_t(slot)].Pos;
+        return Find(name, NameHash(name), nameAt);
+    }
+
+    // `hash` is NameHash of the name of the item at pos, if it has one.
+    template <typename FNameAt>
+    void Appended(int pos, quint32 hash, const FNameAt& nameAt)
+    {
+        if (const std::optional<QStringView> name = nameAt(pos))
+            if (SlotOf(*name, hash, nameAt) < 0)
+                Insert(hash, pos);
     }
 
     template <typename FNameAt>
     void Appended(int pos, const FNameAt& nameAt)
     {
-        if (const std::optional<QStringView> name = nameAt(pos)) {
-            const quint32 hash = NameHash(*name);
-            if (SlotOf(*name, hash, nameAt) < 0)
-                Insert(hash, pos);
-        }
+        if (const std::optional<QStringView> name = nameAt(pos))
+            Appended(pos, NameHash(*name), nameAt);
     }
 
     template <typename FNameAt>
@@ -64,6 +81,10 @@ public:
         ShiftDownAfter(pos);
     }
 
+    // The position of the first item whose stored hash is `hash`, whether or
+    // not its name matches; -1 for none. Only a guess, to load memory early.
+    int Candidate(quint32 hash) const;
+
     void Clear();
 
 private:
@@ -71,8 +92,6 @@ private:
         quint32 Hash;
         qint32 Pos; // -1: free
     };
-
-    static bool NamesEqual(QStringView a, QStringView b);
 
     template <typename FNameAt>
     qsizetype SlotOf(QStringView name, quint32 hash, const FNameAt& nameAt) const

@@ -4,7 +4,7 @@
 
 bool NamesMatch(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return NamesEqual(a, b);
 }
 
 // ---- TEntryList
@@ -18,9 +18,7 @@ QString TEntryList::NameAt(int index) const
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    const QString& text = FEntries[index];
-    const qsizetype eq = text.indexOf(u'=');
-    return eq < 0 ? QString() : text.left(eq);
+    return NamePartAt(index).value_or(QStringView()).toString();
 }
 
 QString TEntryList::ValueAt(int index) const
@@ -29,37 +27,71 @@ QString TEntryList::ValueAt(int index) const
         return {};
     if (index >= Count())
         ThrowListIndexError(index);
-    const QString& text = FEntries[index];
-    const qsizetype eq = text.indexOf(u'=');
-    return eq <= 0 ? QString() : text.mid(eq + 1);
+    return FKeys[index].Length <= 0 ? QString() : ValuePartAt(index).toString();
 }
 
-std::optional<QStringView> TEntryList::NamePart(const QString& text)
+TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
 {
     const qsizetype eq = text.indexOf(u'=');
-    return eq < 0 ? std::nullopt : std::optional<QStringView>(QStringView(text).left(eq));
+    return eq < 0 ? TNameKey{0, -1} : TNameKey{NameHash(QStringView(text).left(eq)), qint32(eq)};
+}
+
+std::optional<QStringView> TEntryList::NamePartAt(int index) const
+{
+    const qint32 length = FKeys[index].Length;
+    return length < 0 ? std::nullopt : std::optional<QStringView>(QStringView(FEntries[index]).left(length));
+}
+
+QStringView TEntryList::ValuePartAt(int index) const
+{
+    return QStringView(FEntries[index]).sliced(FKeys[index].Length + 1);
+}
+
+int TEntryList::FindEntry(QStringView name, quint32 hash) const
+{
+    return FIndex.Find(name, hash, [this](int i) { return NamePartAt(i); });
 }
 
 int TEntryList::FindEntry(const QString& name) const
 {
-    return FIndex.Find(name, [this](int i) { return NamePartAt(i); });
+    return FindEntry(name, NameHash(name));
 }
 
 QString TEntryList::LookupValue(const QString& name) const
 {
     const int i = FindEntry(name);
-    return i < 0 ? QString() : FEntries[i].mid(FEntries[i].indexOf(u'=') + 1);
+    return i < 0 ? QString() : ValuePartAt(i).toString();
+}
+
+QStringView TEntryList::LookupValueOf(const TEntryList& names, int index) const
+{
+    if (index < 0 || index >= names.Count())
+        ThrowListIndexError(index);
+    // An entry without a name is looked up by the empty name, as NameAt gives it.
+    const TNameKey key = names.FKeys[index];
+    const QStringView name = names.NamePartAt(index).value_or(QStringView());
+    const int i = FindEntry(name, key.Length < 0 ? NameHash(name) : key.Hash);
+    return i < 0 ? QStringView() : ValuePartAt(i);
+}
+
+void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
+{
+    if (index < 0 || index >= names.Count())
+        return;
+    __builtin_prefetch(names.FEntries[index].constData());
+    const int candidate = FIndex.Candidate(names.FKeys[index].Hash);
+    if (candidate >= 0)
+        __builtin_prefetch(FEntries[candidate].constData());
 }
 
 void TEntryList::SetEntry(const QString& name, const QString& value)
 {
-    int i = FindEntry(name);
+    const int i = FindEntry(name);
     if (!value.isEmpty()) {
-        if (i < 0) {
-            Append(QString());
-            i = Count() - 1;
-        }
-        ReplaceAt(i, name + u'=' + value);
+        if (i < 0)
+            Append(name + u'=' + value);
+        else
+            ReplaceAt(i, name + u'=' + value);
     } else if (i >= 0) {
         DeleteAt(i);
     }
@@ -71,20 +103,27 @@ void TEntryList::DeleteAt(int index)
         ThrowListIndexError(index);
     FIndex.Removing(index, Count(), [this](int i) { return NamePartAt(i); });
     FEntries.removeAt(index);
+    FKeys.erase(FKeys.begin() + index);
 }
 
 void TEntryList::Append(const QString& text)
 {
+    const TNameKey key = KeyOf(text);
     FEntries.append(text);
-    FIndex.Appended(Count() - 1, [this](int i) { return NamePartAt(i); });
+    FKeys.push_back(key);
+    FIndex.Appended(Count() - 1, key.Hash, [this](int i) { return NamePartAt(i); });
 }
 
 void TEntryList::ReplaceAt(int index, const QString& text)
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    FIndex.Replacing(index, NamePart(text), Count(), [this](int i) { return NamePartAt(i); });
+    const TNameKey key = KeyOf(text);
+    const std::optional<QStringView> name =
+        key.Length < 0 ? std::nullopt : std::optional<QStringView>(QStringView(text).left(key.Length));
+    FIndex.Replacing(index, name, Count(), [this](int i) { return NamePartAt(i); });
     FEntries[index] = text;
+    FKeys[index] = key;
 }
 
 // ---- TStrStrings

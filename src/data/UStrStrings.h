@@ -28,6 +28,14 @@ public:
     QString ValueAt(int index) const;
     int FindEntry(const QString& name) const;
     QString LookupValue(const QString& name) const;
+    // LookupValue of the name of names' entry at index, without copying: the
+    // view is valid while this list is unchanged.
+    QStringView LookupValueOf(const TEntryList& names, int index) const;
+    // Starts loading into the cache what LookupValueOf(names, index) will read,
+    // so a scan that calls this some entries ahead does not wait on memory.
+    // Does nothing for an index out of range.
+    void PrefetchLookupOf(const TEntryList& names, int index) const;
+    void PrefetchSlotOf(const TEntryList& names, int index) const;
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 
@@ -37,10 +45,19 @@ public:
 
 private:
     friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
-    static std::optional<QStringView> NamePart(const QString& text);
-    std::optional<QStringView> NamePartAt(int index) const { return NamePart(FEntries[index]); }
+    // What lookups need of an entry, kept so they neither search for '=' nor
+    // fold the name again.
+    struct TNameKey {
+        quint32 Hash;   // NameHash of the name
+        qint32 Length;  // of the name; -1 when the text has no '=' and so no name
+    };
+    static TNameKey KeyOf(const QString& text);
+    std::optional<QStringView> NamePartAt(int index) const;
+    int FindEntry(QStringView name, quint32 hash) const;
+    QStringView ValuePartAt(int index) const;
 
     QStringList FEntries;
+    std::vector<TNameKey> FKeys; // one for each of FEntries
     TNameIndex FIndex;
 };
 

@@ -8,11 +8,13 @@
 namespace {
 
 constexpr int FromLastEntry = std::numeric_limits<int>::max();
+// How many entries ahead the scan asks for memory: enough to hide its latency.
+constexpr int PrefetchDistance = 16;
 
 // The first entry of the group, from index `from` in steps of `step` (+1 or -1)
 // to the group's end, that has no translation; -1 when there is none. The
 // to-table's section is looked up once per group; per entry that is exactly the
-// to-table's GetValue for the group and the entry's name.
+// to-table's GetValue for the group and the entry's name, without copying.
 int FindEmptyInGroup(const TStrStrings& globalized, const TStrStrings& to, const QString& group, int from,
                      int step)
 {
@@ -21,9 +23,13 @@ int FindEmptyInGroup(const TStrStrings& globalized, const TStrStrings& to, const
         return -1;
     const TEntryList* translations = to.GetSection(group);
     const int count = names->Count();
-    for (int i = step > 0 ? std::max(from, 0) : std::min(from, count - 1); i >= 0 && i < count; i += step)
-        if (!translations || translations->LookupValue(names->NameAt(i)).isEmpty())
+    for (int i = step > 0 ? std::max(from, 0) : std::min(from, count - 1); i >= 0 && i < count; i += step) {
+        if (!translations)
             return i;
+        translations->PrefetchLookupOf(*names, i + step * PrefetchDistance);
+        if (translations->LookupValueOf(*names, i).isEmpty())
+            return i;
+    }
     return -1;
 }
 

@@ -228,6 +228,30 @@ private slots:
         QVERIFY(NameKey(U(u"\xD801\xDC00x")) == NameKey(U(u"\xD801\xDC28X")));
         QVERIFY(NameKey(U(u"\xDC00\xD801")) != NameKey(U(u"\xDC28\xD801")));
     }
+
+    // NamesEqual decides ASCII names word by word and must agree with the full
+    // comparison at every length, at every position of a difference, and when
+    // a unit beyond ASCII (one that folds to ASCII included) sits anywhere.
+    void namesEqualAgreesWithComparison()
+    {
+        const QList<QChar> units = {u'a', u'A', u'z', u'Z', u'@', u'[', u'`', u'{', u'=', u'.', u'0',
+                                    QChar(0x212A), QChar(0x017F), QChar(0x00DF), QChar(0x0130), u'k', u's'};
+        for (int length = 0; length <= 10; ++length) {
+            const QString base = QStringLiteral("DialogItem").left(length);
+            QCOMPARE(NamesEqual(base, base.toLower()), true);
+            for (int at = 0; at < length; ++at)
+                for (const QChar x : units)
+                    for (const QChar y : units) {
+                        QString a = base;
+                        QString b = base.toUpper();
+                        a[at] = x;
+                        b[at] = y;
+                        const bool expected = QString::compare(a, b, Qt::CaseInsensitive) == 0;
+                        QVERIFY2(NamesEqual(a, b) == expected, qPrintable(a + u'|' + b));
+                    }
+        }
+        QVERIFY(!NamesEqual(u"abc", u"abcd"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStrStrings)

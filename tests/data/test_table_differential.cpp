@@ -212,8 +212,17 @@ QString TDriver::Step()
     switch (op % 8) {
     case 0:
         return Check("FindEntry", list->FindEntry(name), ref->FindEntry(name));
-    case 1:
-        return Check("LookupValue", list->LookupValue(name), ref->LookupValue(name));
+    case 1: {
+        if (QString diff = Check("LookupValue", list->LookupValue(name), ref->LookupValue(name)); !diff.isEmpty())
+            return diff;
+        // The same lookup by the name of an entry of some section, as a search
+        // across tables does it (NameAt is checked on its own).
+        const TEntryList* names = FTable.GetSection(Name());
+        if (!names || names->Count() == 0)
+            return {};
+        const int j = FRandom.bounded(names->Count());
+        return Check("LookupValueOf", list->LookupValueOf(*names, j).toString(), ref->LookupValue(names->NameAt(j)));
+    }
     case 2: {
         const QString value = Value();
         list->SetEntry(name, value);
