@@ -6,6 +6,7 @@
 // well-formed must store nothing, so the table is cleared again in that case.
 #include "data/ULanguageFileReader.h"
 
+#include "data/UEntryStore.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 
@@ -103,7 +104,7 @@ enum class TNodeKind { Text, Cdata, Other };
 // nodes), depth 2 a section's children (entry nodes), depth 3 an entry's content.
 class TReader {
 public:
-    explicit TReader(TStrStrings& table) : FTable(table), FParser(XML_ParserCreate(nullptr)) {}
+    explicit TReader(TStrStrings& table) : FTable(table), FStore(table), FParser(XML_ParserCreate(nullptr)) {}
     ~TReader() { XML_ParserFree(FParser); }
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
@@ -124,6 +125,7 @@ private:
     bool IsReference();
 
     TStrStrings& FTable;
+    TEntryStore FStore;
     XML_Parser FParser;
     int FDepth = 0;
     bool FFailed = false;
@@ -138,9 +140,9 @@ private:
     std::string FText;
 
     // Current section node and entry element.
-    QString FSection;
+    std::string FSection;
     bool FEntryHasName = false;
-    QString FEntryName;
+    std::string FEntryName;
     int FEntryChildren = 0;
     TNodeKind FEntryChildKind = TNodeKind::Other;
     std::string FEntryText;
@@ -193,13 +195,13 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
     if (!FFailed) {
         if (FDepth == 1) {
             if (const char* section = FindNameAttribute(atts))
-                FSection = QString::fromUtf8(section);
+                FSection = section;
             else
                 Fail(MissingNameMessage());
         } else if (FDepth == 2) {
             const char* entry = FindNameAttribute(atts);
             FEntryHasName = entry != nullptr;
-            FEntryName = entry ? QString::fromUtf8(entry) : QString();
+            FEntryName = entry ? entry : "";
             FEntryChildren = 0;
             FEntryText.clear();
         } else if (FDepth == 3) {
@@ -219,14 +221,12 @@ void TReader::OnEnd()
 
 void TReader::CloseEntry()
 {
-    QString text;
-    if (FEntryChildren == 1 && FEntryChildKind != TNodeKind::Other)
-        text = QString::fromUtf8(FEntryText.data(), qsizetype(FEntryText.size()));
-    else if (FEntryChildren != 0)
+    const bool hasText = FEntryChildren == 1 && FEntryChildKind != TNodeKind::Other;
+    if (FEntryChildren != 0 && !hasText)
         return Fail(NotSingleTextMessage());
     if (!FEntryHasName)
         return Fail(MissingNameMessage());
-    FTable.SetValue(FSection, FEntryName, text);
+    FStore.Add(FSection, FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
 void TReader::OnCharacters(const XML_Char* s, int len)
@@ -318,6 +318,7 @@ void TReader::Setup()
 
 void TReader::ThrowParseError(const QString& path, const QString& reason, qint64 line, qint64 offset)
 {
+    FStore.Abandon();
     FTable.Clear();
     throw ELingridError(ParseErrorMessage(reason, line, LineOfFile(path, line, offset, FDeclaredEncoding)));
 }
@@ -350,6 +351,7 @@ void TReader::Read(const QString& path)
         if (n == 0)
             break;
     }
+    FStore.Finish();
     if (FFailed)
         throw ELingridError(FError);
 }

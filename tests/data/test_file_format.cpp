@@ -132,6 +132,44 @@ private slots:
         QCOMPARE(t.SectionCount(), 0);
     }
 
+    // Large enough that storing runs behind parsing over many batches: order,
+    // merging of sections and replacing of entries stay as in a small file, and
+    // a fault near the end still leaves nothing.
+    void largeFileLoadsWholeOrNothing()
+    {
+        constexpr int Entries = 30000;
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>";
+        for (const char* section : {"Main", "Other", "MAIN"}) {
+            xml += QByteArray("<section name=\"") + section + "\">";
+            for (int i = 0; i < Entries; ++i)
+                xml += "<entry name=\"" + QByteArray(section) + ".Item" + QByteArray::number(i) + "\">Wert "
+                       + QByteArray::number(i) + " &amp; \xC3\xBC</entry>";
+            xml += "</section>";
+        }
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("good.xml"));
+        const QString bad = dir.filePath(QStringLiteral("bad.xml"));
+        for (const auto& [path, tail] : {std::pair{good, QByteArray("</settings>")}, std::pair{bad, QByteArray("</settings")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(xml + tail);
+        }
+
+        TStrStrings t;
+        QCOMPARE(Load(t, good), QString());
+        QCOMPARE(t.SectionCount(), 2);
+        QCOMPARE(t.SectionName(0), QStringLiteral("Main"));
+        QCOMPARE(t.EntryCount(QStringLiteral("Main")), Entries);
+        const TEntryList& main = t.EntriesAt(0);
+        QCOMPARE(main.NameAt(7), QStringLiteral("MAIN.Item7")); // replaced in place, new letter case
+        QCOMPARE(main.ValueAt(Entries - 1), QString::fromUtf8("Wert %1 & \xC3\xBC").arg(Entries - 1));
+        QCOMPARE(t.GetValue(QStringLiteral("other"), QStringLiteral("OTHER.ITEM12345")),
+                 QString::fromUtf8("Wert 12345 & \xC3\xBC"));
+
+        QVERIFY(Load(t, bad).startsWith(QStringLiteral("unclosed token")));
+        QCOMPARE(t.SectionCount(), 0);
+    }
+
     void loadFailuresLeaveTableEmpty_data()
     {
         QTest::addColumn<QString>("path");
