@@ -149,7 +149,8 @@ private slots:
         QTemporaryDir dir;
         const QString good = dir.filePath(QStringLiteral("good.xml"));
         const QString bad = dir.filePath(QStringLiteral("bad.xml"));
-        for (const auto& [path, tail] : {std::pair{good, QByteArray("</settings>")}, std::pair{bad, QByteArray("</settings")}}) {
+        for (const auto& [path, tail] :
+             {std::pair{good, QByteArray("</settings>")}, std::pair{bad, QByteArray("</settings")}}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(xml + tail);
