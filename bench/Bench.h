@@ -19,7 +19,8 @@ void PrintFigure(const QString& label, double value, const QString& unit);
 // Milliseconds that fn takes, best of `repeats` runs.
 double BestMs(int repeats, const std::function<void()>& fn);
 
-// Peak resident set size of this process in bytes (VmHWM).
+// Resident set size of this process in bytes, now (VmRSS) and at its peak (VmHWM).
+qint64 CurrentResidentBytes();
 qint64 PeakResidentBytes();
 
 #define LINGRID_BENCH_CAT2(a, b) a##b

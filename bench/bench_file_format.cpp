@@ -59,17 +59,6 @@ void WriteLargeFile(const QString& path)
     file.write("</settings>\n");
 }
 
-qint64 CurrentResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
 // Starts a new peak-memory measurement from the current resident size.
 void ResetPeakResident()
 {

@@ -37,15 +37,26 @@ double BestMs(int repeats, const std::function<void()>& fn)
     return best;
 }
 
-qint64 PeakResidentBytes()
+// A size field of /proc/self/status ("VmRSS:"), in bytes; -1 when unreadable.
+static qint64 StatusBytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
     return -1;
+}
+
+qint64 CurrentResidentBytes()
+{
+    return StatusBytes("VmRSS:");
+}
+
+qint64 PeakResidentBytes()
+{
+    return StatusBytes("VmHWM:");
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "ui/UDialogs.h"
 
+#include "ui/USeam.h"
+
 #include "data/ULeakRegistry.h"
 #include "data/ULingridError.h"
 
@@ -17,23 +19,13 @@ public:
     }
 };
 
-TDialogs*& Installed()
-{
-    static TDialogs* dialogs = nullptr;
-    return dialogs;
-}
-
-TDialogs& Current()
-{
-    static TRealDialogs real;
-    return Installed() ? *Installed() : real;
-}
+using TDialogSeam = TSeam<TDialogs, TRealDialogs>;
 
 }
 
 void SetDialogs(TDialogs* dialogs)
 {
-    Installed() = dialogs;
+    TDialogSeam::Installed() = dialogs;
 }
 
 QMessageBox::StandardButton MessageDlg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons,
@@ -49,7 +41,7 @@ QMessageBox::StandardButton MessageDlg(const QString& text, TMsgDlgType type, QM
     }
     if (defaultButton == QMessageBox::NoButton)
         defaultButton = buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
-    return Current().Show(title, text, icon, buttons, defaultButton);
+    return TDialogSeam::Current().Show(title, text, icon, buttons, defaultButton);
 }
 
 QString ApplicationTitle()
@@ -66,7 +58,7 @@ QString WithFullStop(const QString& message)
 
 void ShowStandardError(const QString& message)
 {
-    Current().Show(ApplicationTitle(), WithFullStop(message), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+    TDialogSeam::Current().Show(ApplicationTitle(), WithFullStop(message), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString ErrorMessage(const std::exception& e)
@@ -85,6 +77,6 @@ void ReportLeaks()
 {
     const QString leaks = LeakRegistry::Report();
     if (!leaks.isEmpty())
-        Current().Show(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning, QMessageBox::Ok,
+        TDialogSeam::Current().Show(QStringLiteral("Unexpected Memory Leak"), leaks, QMessageBox::Warning, QMessageBox::Ok,
                        QMessageBox::Ok);
 }

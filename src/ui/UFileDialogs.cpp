@@ -1,5 +1,7 @@
 #include "ui/UFileDialogs.h"
 
+#include "ui/USeam.h"
+
 namespace {
 
 class TRealFileDialogs : public TFileDialogs {
@@ -10,23 +12,13 @@ public:
     }
 };
 
-TFileDialogs*& Installed()
-{
-    static TFileDialogs* dialogs = nullptr;
-    return dialogs;
-}
-
-TFileDialogs& Current()
-{
-    static TRealFileDialogs real;
-    return Installed() ? *Installed() : real;
-}
+using TFileDialogSeam = TSeam<TFileDialogs, TRealFileDialogs>;
 
 }
 
 void SetFileDialogs(TFileDialogs* dialogs)
 {
-    Installed() = dialogs;
+    TFileDialogSeam::Installed() = dialogs;
 }
 
 TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
@@ -43,7 +35,7 @@ bool TOpenDialog::Execute(const QString& initialDir, const QString& filter)
     setDirectory(initialDir);
     if (!FFileName.isEmpty())
         selectFile(FFileName);
-    const QString chosen = Current().Execute(*this);
+    const QString chosen = TFileDialogSeam::Current().Execute(*this);
     if (chosen.isEmpty())
         return false;
     FFileName = chosen;
