@@ -20,6 +20,7 @@ class QTreeWidgetItem;
 class TOpenDialog;
 class TStrStrings;
 class TStringGridEx;
+enum class TSearchDirection;
 
 // Icons by slot number, as the actions and the tree refer to them.
 using TImageList = QList<QIcon>;
@@ -113,6 +114,7 @@ public:
     void acNextEmptyExecute();
     void acAutoGridFocusExecute();
     void ReportNoEmpty(int Direction);
+    void GotoNearestEmpty(TSearchDirection direction);
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();

@@ -16,16 +16,14 @@ QTreeWidgetItem* NeighbourGroup(QTreeWidget* tree, QTreeWidgetItem* current, int
     return index < 0 ? nullptr : tree->topLevelItem(index + step);
 }
 
-// The nearest empty translation from the grid's cursor in the current group.
-std::optional<TEntryPosition> FindEmptyFromCursor(const TStrStrings& globalized, const TStrStrings& to,
-                                                  QTreeWidget* tree, QTreeWidgetItem* current, int row,
-                                                  TSearchDirection direction)
+// The group names in tree order.
+QStringList GroupNames(QTreeWidget* tree)
 {
     QStringList groups;
     groups.reserve(tree->topLevelItemCount());
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         groups.append(tree->topLevelItem(i)->text(0));
-    return FindEmptyEntry(globalized, to, groups, tree->indexOfTopLevelItem(current), row, direction);
+    return groups;
 }
 
 } // namespace
@@ -44,26 +42,25 @@ void TfrmMain::acNextGroupExecute()
 
 void TfrmMain::acPreviousEmptyExecute()
 {
-    if (!FCurrentGroup)
-        return;
-    const auto found = FindEmptyFromCursor(*FGlobalized, *FTo, tvGroups, FCurrentGroup, sgMain->Row(),
-                                           TSearchDirection::Backward);
-    if (found)
-        GotoEntry(found->Group, found->Index);
-    else
-        ReportNoEmpty(int(TSearchDirection::Backward));
+    GotoNearestEmpty(TSearchDirection::Backward);
 }
 
 void TfrmMain::acNextEmptyExecute()
 {
+    GotoNearestEmpty(TSearchDirection::Forward);
+}
+
+// To the nearest empty translation from the grid's cursor, or says there is none.
+void TfrmMain::GotoNearestEmpty(TSearchDirection direction)
+{
     if (!FCurrentGroup)
         return;
-    const auto found = FindEmptyFromCursor(*FGlobalized, *FTo, tvGroups, FCurrentGroup, sgMain->Row(),
-                                           TSearchDirection::Forward);
+    const auto found = FindEmptyEntry(*FGlobalized, *FTo, GroupNames(tvGroups),
+                                      tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
     if (found)
         GotoEntry(found->Group, found->Index);
     else
-        ReportNoEmpty(int(TSearchDirection::Forward));
+        ReportNoEmpty(int(direction));
 }
 
 void TfrmMain::acAutoGridFocusExecute()
