@@ -82,6 +82,56 @@ private slots:
             QCOMPARE(found->Index, foundIndex);
         }
     }
+
+    // Large searches are split between two threads; whatever the split, the
+    // result must be the plain scan's: from many cursors, both directions, with
+    // few empties, a group the to-table lacks and a listed group the globalized
+    // table lacks.
+    void largeSearchAgreesWithPlainScan()
+    {
+        constexpr int Groups = 40;
+        constexpr int Entries = 2500;
+        TStrStrings globalized;
+        globalized.KeepEmpty = true;
+        TStrStrings to;
+        QStringList groups;
+        QRandomGenerator random(7);
+        for (int g = 0; g < Groups; ++g) {
+            const QString group = QStringLiteral("G%1").arg(g);
+            groups.append(group);
+            if (g == 25)
+                continue; // listed, but not in the globalized table
+            TEntryList* names = (globalized.AddSection(group), globalized.GetSection(group));
+            for (int e = 0; e < Entries; ++e) {
+                const QString name = QStringLiteral("E%1").arg(e);
+                names->Append(name + u'=');
+                if (g != 31 && random.bounded(20000) != 0)
+                    to.SetValue(group, name, QStringLiteral("t"));
+            }
+        }
+        const auto plainScan = [&](int group, int row, int step) -> std::optional<TEntryPosition> {
+            for (int h = group; h >= 0 && h < Groups; h += step) {
+                const int count = globalized.EntryCount(groups[h]);
+                int i = h != group ? (step > 0 ? 0 : count - 1) : (step > 0 ? row : std::min(row - 2, count - 1));
+                for (i = std::max(i, step > 0 ? 0 : -1); i >= 0 && i < count; i += step)
+                    if (to.GetValue(groups[h], globalized.GetSection(groups[h])->NameAt(i)).isEmpty())
+                        return TEntryPosition{groups[h], i};
+            }
+            return std::nullopt;
+        };
+        for (int query = 0; query < 200; ++query) {
+            const int group = random.bounded(Groups);
+            const int row = random.bounded(Entries + 3);
+            for (const TSearchDirection direction : {TSearchDirection::Forward, TSearchDirection::Backward}) {
+                const auto want = plainScan(group, row, direction == TSearchDirection::Forward ? 1 : -1);
+                const auto got = FindEmptyEntry(globalized, to, groups, group, row, direction);
+                QVERIFY2(got == want, qPrintable(QStringLiteral("group %1 row %2 direction %3")
+                                                     .arg(group)
+                                                     .arg(row)
+                                                     .arg(int(direction))));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEmptySearch)
