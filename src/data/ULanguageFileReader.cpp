@@ -2,8 +2,9 @@
 //
 // The file is read as a tree two levels below the document element, the way a
 // document object model presents it, but in one streaming pass: an entry is
-// stored as soon as its element closes. A file that turns out not to be
-// well-formed must store nothing, so the table is cleared again in that case.
+// handed to the store as soon as its element closes, and the store builds the
+// table on a second thread. A file that turns out not to be well-formed must
+// store nothing, so the store is stopped and the table cleared in that case.
 #include "data/ULanguageFileReader.h"
 
 #include "data/UEntryStore.h"

@@ -36,10 +36,9 @@ TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
     return eq < 0 ? TNameKey{0, -1} : TNameKey{NameHash(QStringView(text).left(eq)), qint32(eq)};
 }
 
-std::optional<QStringView> TEntryList::NamePartAt(int index) const
+std::optional<QStringView> TEntryList::NamePart(const QString& text, TNameKey key)
 {
-    const qint32 length = FKeys[index].Length;
-    return length < 0 ? std::nullopt : std::optional<QStringView>(QStringView(FEntries[index]).left(length));
+    return key.Length < 0 ? std::nullopt : std::optional<QStringView>(QStringView(text).left(key.Length));
 }
 
 QStringView TEntryList::ValuePartAt(int index) const
@@ -119,9 +118,7 @@ void TEntryList::ReplaceAt(int index, const QString& text)
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
     const TNameKey key = KeyOf(text);
-    const std::optional<QStringView> name =
-        key.Length < 0 ? std::nullopt : std::optional<QStringView>(QStringView(text).left(key.Length));
-    FIndex.Replacing(index, name, Count(), [this](int i) { return NamePartAt(i); });
+    FIndex.Replacing(index, NamePart(text, key), Count(), [this](int i) { return NamePartAt(i); });
     FEntries[index] = text;
     FKeys[index] = key;
 }

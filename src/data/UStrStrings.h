@@ -35,7 +35,6 @@ public:
     // so a scan that calls this some entries ahead does not wait on memory.
     // Does nothing for an index out of range.
     void PrefetchLookupOf(const TEntryList& names, int index) const;
-    void PrefetchSlotOf(const TEntryList& names, int index) const;
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 
@@ -52,7 +51,8 @@ private:
         qint32 Length;  // of the name; -1 when the text has no '=' and so no name
     };
     static TNameKey KeyOf(const QString& text);
-    std::optional<QStringView> NamePartAt(int index) const;
+    static std::optional<QStringView> NamePart(const QString& text, TNameKey key);
+    std::optional<QStringView> NamePartAt(int index) const { return NamePart(FEntries[index], FKeys[index]); }
     int FindEntry(QStringView name, quint32 hash) const;
     QStringView ValuePartAt(int index) const;
 
