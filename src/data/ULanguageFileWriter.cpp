@@ -4,12 +4,12 @@
 // it escapes exactly what the reader needs to give every value back unchanged.
 #include "data/ULanguageFileWriter.h"
 
+#include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -26,10 +26,10 @@ bool IsXmlSpaceOnly(QStringView text)
     return true;
 }
 
-// Buffered UTF-8 output into the save file.
+// The file's UTF-8 text, built whole in memory: nothing touches the file until
+// every character is known to be writable.
 class TUtf8Out {
 public:
-    explicit TUtf8Out(QSaveFile& file) : FFile(file), FBuffer(BufferSize) {}
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t n)
@@ -39,35 +39,22 @@ public:
     }
     // Text or attribute value, escaped; throws TUnwritable.
     void Escaped(QStringView text, bool attribute);
-    void Flush();
+    QByteArrayView Bytes() const { return QByteArrayView(FBuffer.constData(), qsizetype(FUsed)); }
 
 private:
-    static constexpr size_t BufferSize = 1 << 20;
     static constexpr qsizetype Block = 4096;
     static constexpr size_t MaxBytesPerUnit = 6; // "&quot;"
 
     char* Room(size_t n)
     {
-        if (FUsed + n > FBuffer.size()) {
-            Flush();
-            if (n > FBuffer.size())
-                FBuffer.resize(n);
-        }
+        if (FUsed + n > size_t(FBuffer.size()))
+            FBuffer.resize(std::max(FBuffer.size() * 2, qsizetype(FUsed + n)));
         return FBuffer.data() + FUsed;
     }
 
-    QSaveFile& FFile;
-    std::vector<char> FBuffer;
+    QByteArray FBuffer{1 << 16, Qt::Uninitialized};
     size_t FUsed = 0;
 };
-
-void TUtf8Out::Flush()
-{
-    if (FUsed && FFile.write(FBuffer.data(), qint64(FUsed)) != qint64(FUsed))
-        throw ELingridError(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(FFile.fileName(), FFile.errorString()));
-    FUsed = 0;
-}
 
 void TUtf8Out::Escaped(QStringView text, bool attribute)
 {
@@ -163,10 +150,7 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
 {
     if (path.isEmpty())
         throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELingridError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
-    TUtf8Out out(file);
+    TUtf8Out out;
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const QString section = table.SectionName(s);
@@ -209,7 +193,5 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
         out.Raw("</section>");
     }
     out.Raw("</settings>\n");
-    out.Flush();
-    if (!file.commit())
-        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    StoreFile(path, out.Bytes());
 }

@@ -8,6 +8,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,63 @@ QByteArray ReadAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+}
+
+// The error message of saving a table of count entries (about 100 bytes each)
+// to path, or empty.
+QString SaveEntries(int count, const QString& path)
+{
+    TStrStrings table;
+    for (int i = 0; i < count; ++i)
+        table.SetValue(QStringLiteral("A"), QStringLiteral("e%1").arg(i), QString(80, u'x'));
+    try {
+        table.SaveToFile(path);
+    } catch (const ELingridError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+bool HardLink(const QString& existing, const QString& name)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+struct stat Stat(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        qWarning("cannot stat %s", qPrintable(path));
+    return info;
+}
+
+// Limits the size of files this process writes while in scope, as a full disk
+// would; writes past it fail with EFBIG instead of raising a signal.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, FOld.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -348,6 +410,162 @@ private slots:
         }
         QCOMPARE(ReadAll(path), QByteArray("previous contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xml"});
+    }
+
+    // Only a regular file is replaced; pipes, devices and folders stay as they are.
+    void saveRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "pipe" << "it is a named pipe, not a regular file";
+        QTest::newRow("link to a named pipe") << "link to pipe" << "it is a named pipe, not a regular file";
+        QTest::newRow("device") << "device" << "it is a device, not a regular file";
+        QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
+    }
+    void saveRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target"));
+        const QByteArray name = QFile::encodeName(target);
+        if (kind == QLatin1String("device")) {
+            if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) // a null device
+                QSKIP("no device nodes can be made here");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(target));
+        } else {
+            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+        }
+        QString path = target;
+        if (kind == QLatin1String("link to pipe")) {
+            path = dir.filePath(QStringLiteral("link"));
+            QVERIFY(QFile::link(target, path));
+        }
+        const mode_t before = Stat(target).st_mode;
+        QCOMPARE(SaveEntries(1, path), QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
+        QCOMPARE(Stat(target).st_mode, before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),
+                 path == target ? 1 : 2);
+    }
+
+    // Saving changes the file's contents; every other name of it shows the new text.
+    void saveKeepsTheFilesOtherNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("hard link") << "hard";
+        QTest::newRow("symbolic link") << "symbolic";
+        QTest::newRow("symbolic link to a new file") << "dangling";
+    }
+    void saveKeepsTheFilesOtherNames()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file.xml"));
+        const QString other = dir.filePath(QStringLiteral("other.xml"));
+        if (kind != QLatin1String("dangling"))
+            WriteBytes(file, QByteArray(5000, 'o'));
+        if (kind == QLatin1String("hard"))
+            QVERIFY(HardLink(file, other));
+        else
+            QVERIFY(QFile::link(file, other));
+        const ino_t inode = kind == QLatin1String("hard") ? Stat(file).st_ino : 0;
+
+        QCOMPARE(SaveEntries(2, other), QString());
+        const QByteArray saved = ReadAll(file);
+        QVERIFY(saved.endsWith("</section></settings>\n"));
+        QCOMPARE(ReadAll(other), saved);
+        if (kind == QLatin1String("hard")) {
+            QCOMPARE(Stat(file).st_ino, inode);
+            QCOMPARE(Stat(other).st_ino, inode);
+            QCOMPARE(Stat(file).st_nlink, nlink_t(2));
+        } else {
+            QVERIFY(S_ISLNK(Stat(other).st_mode));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    }
+
+    // The saved file has the mode of the file it replaces; a new one what the umask gives.
+    void saveKeepsPermissions_data()
+    {
+        QTest::addColumn<int>("mode"); // -1: no file before
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0600") << 0600 << 022 << 0600;
+        QTest::newRow("0640") << 0640 << 077 << 0640;
+        QTest::newRow("0755") << 0755 << 022 << 0755;
+        QTest::newRow("0444, which only root may write") << 0444 << 022 << 0444;
+        QTest::newRow("new, umask 022") << -1 << 022 << 0644;
+        QTest::newRow("new, umask 077") << -1 << 077 << 0600;
+    }
+    void saveKeepsPermissions()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, mask);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        if (mode >= 0) {
+            WriteBytes(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        }
+        const mode_t oldMask = ::umask(mode_t(mask));
+        const QString error = SaveEntries(1, path);
+        ::umask(oldMask);
+        if (!(mode & 0200) && ::geteuid() != 0) {
+            QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": Permission denied").arg(path));
+            QCOMPARE(ReadAll(path), QByteArray("old"));
+        } else {
+            QCOMPARE(error, QString());
+        }
+        QCOMPARE(int(Stat(path).st_mode & 07777), expected);
+    }
+
+    // Root saving another user's file leaves it theirs.
+    void saveKeepsOwnerAndGroup()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        WriteBytes(path, "old");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(SaveEntries(1, path), QString());
+        QCOMPARE(Stat(path).st_uid, uid_t(65534));
+        QCOMPARE(Stat(path).st_gid, gid_t(65534));
+    }
+
+    // A write that fails for want of room names the system's reason and loses nothing,
+    // whichever way the file is written.
+    void saveFailureNamesTheCauseAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("replaced file") << "single";
+        QTest::newRow("hard-linked file, written in place") << "linked";
+        QTest::newRow("new file") << "new";
+    }
+    void saveFailureNamesTheCauseAndKeepsTheFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        const QByteArray old(3000, 'o');
+        if (kind != QLatin1String("new"))
+            WriteBytes(path, old);
+        if (kind == QLatin1String("linked"))
+            QVERIFY(HardLink(path, dir.filePath(QStringLiteral("other name"))));
+        QString error;
+        {
+            const TFileSizeLimit limit(16 * 1024);
+            error = SaveEntries(1000, path);
+        }
+        QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": File too large").arg(path));
+        if (kind == QLatin1String("new")) {
+            QVERIFY(QDir(dir.path()).isEmpty());
+        } else {
+            QCOMPARE(ReadAll(path), old);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), kind == QLatin1String("linked") ? 2 : 1);
+        }
     }
 
     void saveFailures_data()

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Makes bytes the contents of the file at path, following symbolic links.
+//
+// An existing file is replaced atomically through a new file beside it, which
+// takes over the old file's owner, group and permission bits; a new file gets
+// the mode the umask gives. Where the old contents must stay in their inode
+// (a file with more than one name) or no file can be created beside it (a
+// folder without write permission), the file is overwritten in place after its
+// room is reserved. A path that names something other than a regular file is
+// refused. Throws ELingridError naming the path and the system's reason; on
+// failure the old contents are left as they were.
+void StoreFile(const QString& path, QByteArrayView bytes);
