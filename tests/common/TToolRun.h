@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <functional>
 
 // One run of the built lingrid-tool (its path comes in as LINGRID_TOOL).
 struct TToolRun {
@@ -11,11 +12,15 @@ struct TToolRun {
     QByteArray Err;
 };
 
-// Runs lingrid-tool with args, input on stdin and extra environment variables.
+// Runs lingrid-tool with args, input on stdin and extra environment variables;
+// childSetup runs in the child between fork and exec.
 inline TToolRun RunTool(const QStringList& args, const QByteArray& input = {},
-                        const QList<QPair<QString, QString>>& environment = {})
+                        const QList<QPair<QString, QString>>& environment = {},
+                        const std::function<void()>& childSetup = {})
 {
     QProcess process;
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     if (!environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const auto& [name, value] : environment)

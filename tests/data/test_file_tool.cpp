@@ -4,6 +4,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,34 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// JSON of one section with count entries of about 100 bytes each, as dump prints it.
+QByteArray EntriesJson(int count)
+{
+    QByteArray json("[{\"entries\":[");
+    for (int i = 0; i < count; ++i)
+        json += (i ? ",[\"e" : "[\"e") + QByteArray::number(i) + "\",\"" + QByteArray(80, 'x') + "\"]";
+    return json + "],\"name\":\"A\"}]";
+}
+
+// The exit code of a child whose setup cannot be made on this machine.
+constexpr int CannotSetUp = 77;
+
+// Child side, between fork and exec: plain system calls only.
+// Root becomes nobody, so that permissions bite; others already feel them.
+void DropRoot()
+{
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(CannotSetUp);
+}
+
+// A small file system of this child's own at dir.
+void MountTmpfs(const char* dir, const char* options)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("lingrid-test", dir, "tmpfs", 0, options) != 0)
+        ::_exit(CannotSetUp);
 }
 
 } // namespace
@@ -118,6 +152,98 @@ private slots:
         QVERIFY2(run.Err.startsWith("lingrid-tool: " + err), run.Err.constData());
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out));
+    }
+
+    // A failed write says why, in the system's words.
+    void writeFailureNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("full disk") << "full" << "Cannot write file \"%1\": No space left on device";
+        QTest::newRow("read-only file system") << "read-only" << "Cannot write file \"%1\": Read-only file system";
+        QTest::newRow("new file, read-only file system")
+            << "read-only new" << "Cannot create file \"%1\": Read-only file system";
+        QTest::newRow("no permission") << "no permission" << "Cannot write file \"%1\": Permission denied";
+    }
+    void writeFailureNamesTheCause()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        const QByteArray dirName = QFile::encodeName(dir.path());
+        const QByteArray outName = QFile::encodeName(out);
+        std::function<void()> childSetup;
+        if (setup == QLatin1String("full")) {
+            childSetup = [&] { MountTmpfs(dirName.constData(), "size=32k"); };
+        } else if (setup.startsWith(QLatin1String("read-only"))) {
+            const bool existing = !setup.endsWith(QLatin1String("new"));
+            childSetup = [&, existing] {
+                MountTmpfs(dirName.constData(), "size=1m");
+                if (existing && ::close(::open(outName.constData(), O_WRONLY | O_CREAT, 0666)) != 0)
+                    ::_exit(CannotSetUp);
+                if (::mount(nullptr, dirName.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    ::_exit(CannotSetUp);
+            };
+        } else {
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                          | QFile::ReadOther | QFile::ExeOther));
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadOther));
+            childSetup = DropRoot;
+        }
+        const TToolRun run = RunTool({"write", out}, EntriesJson(2000), {}, childSetup);
+        if (run.ExitCode == CannotSetUp)
+            QSKIP("this machine cannot give the process its own file system or user");
+        QCOMPARE(run.Err, "lingrid-tool: " + error.arg(out).toUtf8() + '\n');
+        QCOMPARE(run.ExitCode, 1);
+        if (setup == QLatin1String("no permission"))
+            QCOMPARE(ReadAll(out), QByteArray("old"));
+    }
+
+    // A writable file in a folder that is not: written in place, as no file can be made beside it.
+    void writeIntoUnwritableFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("new file") << false;
+    }
+    void writeIntoUnwritableFolder()
+    {
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                 | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+        const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                             | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        if (exists) {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(300000, 'o')); // longer than the new text
+            old.close();
+            QVERIFY(old.setPermissions(readWrite));
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), readAndSearch));
+        const TToolRun run = RunTool({"write", out}, EntriesJson(3), {}, DropRoot);
+        QVERIFY(QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner));
+        if (run.ExitCode == CannotSetUp)
+            QSKIP("this machine cannot run a process as another user");
+        if (exists) {
+            QCOMPARE(run.Err, QByteArray());
+            QCOMPARE(run.ExitCode, 0);
+            QCOMPARE(RunTool({"dump", out}).Out, EntriesJson(3) + '\n');
+            const QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+            QCOMPARE(QFile::permissions(out) & ~userBits, readWrite);
+        } else {
+            QCOMPARE(run.Err, "lingrid-tool: Cannot create file \"" + out.toUtf8() + "\": Permission denied\n");
+            QCOMPARE(run.ExitCode, 1);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 exists ? QStringList{"out.xml"} : QStringList{});
     }
 
     void writeUsage()
