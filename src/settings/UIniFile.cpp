@@ -112,9 +112,19 @@ TIniFile TIniFile::FromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ThrowFileError("open", path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    // Up to one byte past the cap, piece by piece: a device or a pipe has no size
+    // to check first, and /dev/zero would never end.
+    QByteArray bytes;
+    while (bytes.size() <= MaxFileBytes) {
+        const QByteArray piece = file.read(MaxFileBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         ThrowFileError("read", path, file.errorString());
+    if (bytes.size() > MaxFileBytes)
+        ThrowFileError("read", path, QStringLiteral("It is larger than 1 MiB, far more than a settings file holds"));
     return TIniFile(bytes);
 }
 

@@ -26,8 +26,12 @@ public:
     // The configuration that the bytes of an ini file give.
     explicit TIniFile(const QByteArray& bytes);
 
+    // Far more than any real settings file; a bound on what a device or pipe may feed.
+    static constexpr qsizetype MaxFileBytes = 1 << 20;
+
     // Reads the whole file. A missing file gives an empty configuration; a file
-    // that exists but cannot be opened or read throws ELingridError.
+    // that exists but cannot be opened or read, or holds more than MaxFileBytes,
+    // throws ELingridError.
     static TIniFile FromFile(const QString& path);
 
     // The value of the key, or defaultValue when the section or key is absent.

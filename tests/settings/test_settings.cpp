@@ -46,6 +46,14 @@ QByteArray Utf16Le(const QString& text)
     return bytes;
 }
 
+// Settings naming the display name, padded with a comment to size bytes.
+QByteArray SettingsOfSize(qsizetype size)
+{
+    QByteArray bytes("[Target0]\nDisplayName=Orvo\n;");
+    bytes.append(size - bytes.size(), 'x');
+    return bytes;
+}
+
 } // namespace
 
 class TestSettings : public QObject {
@@ -215,6 +223,13 @@ private slots:
         QCOMPARE(WindowTitle(s.DisplayName), QStringLiteral("Lingrid v. 0.1.0.1 - Orvo"));
     }
 
+    void fileOfTheLargestSizeIsRead()
+    {
+        QTemporaryDir dir;
+        const TTargetSettings s = ReadTargetSettings(WriteFile(dir, SettingsOfSize(TIniFile::MaxFileBytes)));
+        QCOMPARE(s.DisplayName, QStringLiteral("Orvo"));
+    }
+
     // A file that is there but cannot be read is an error naming the file and the reason.
     void unreadableFile_data()
     {
@@ -223,6 +238,9 @@ private slots:
         QTest::newRow("directory") << "directory" << "Is a directory";
         QTest::newRow("read error") << "read error" << "Input/output error";
         QTest::newRow("no permission") << "no permission" << "Permission denied";
+        const QString tooLarge = QStringLiteral("It is larger than 1 MiB");
+        QTest::newRow("one byte too large") << "too large" << tooLarge;
+        QTest::newRow("endless device") << "/dev/zero" << tooLarge;
     }
     void unreadableFile()
     {
@@ -234,6 +252,10 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("read error")) {
             path = QStringLiteral("/proc/self/mem"); // opens, but reading at offset 0 fails
+        } else if (kind.startsWith(u'/')) {
+            path = kind;
+        } else if (kind == QLatin1String("too large")) {
+            WriteFile(dir, SettingsOfSize(TIniFile::MaxFileBytes + 1));
         } else {
             if (::geteuid() == 0)
                 QSKIP("root reads every file");

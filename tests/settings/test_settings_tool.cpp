@@ -101,6 +101,31 @@ private slots:
         QVERIFY2(run.Err.contains(dir.path().toUtf8()) && run.Err.contains("Is a directory"), run.Err);
     }
 
+    // Devices and pipes are read up to the size cap, never without end.
+    void settingsFromDevicesAndPipes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray tooLarge = ". It is larger than 1 MiB, far more than a settings file holds\n";
+        QTest::newRow("endless device") << "/dev/zero" << QByteArray()
+                                        << "lingrid-tool: Cannot read file \"/dev/zero\"" + tooLarge;
+        QTest::newRow("pipe past the cap") << "/dev/stdin" << QByteArray(2 << 20, ';')
+                                           << "lingrid-tool: Cannot read file \"/dev/stdin\"" + tooLarge;
+        QTest::newRow("pipe") << "/dev/stdin" << QByteArray("[Target0]\nDisplayName=Orvo\n") << QByteArray();
+    }
+    void settingsFromDevicesAndPipes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, err);
+        const TToolRun run = RunTool({QStringLiteral("settings"), path}, input);
+        QCOMPARE(run.Err, err);
+        QCOMPARE(run.ExitCode, err.isEmpty() ? 0 : 1);
+        if (err.isEmpty())
+            QCOMPARE(ParseObject(run.Out).value("DisplayName").toString(), QStringLiteral("Orvo"));
+    }
+
     void expand_data()
     {
         QTest::addColumn<QString>("text");
