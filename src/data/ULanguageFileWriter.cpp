@@ -30,6 +30,7 @@ bool IsXmlSpaceOnly(QStringView text)
 // every character is known to be writable.
 class TUtf8Out {
 public:
+    explicit TUtf8Out(qsizetype expectedSize) : FBuffer(expectedSize, Qt::Uninitialized) {}
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t n)
@@ -52,7 +53,7 @@ private:
         return FBuffer.data() + FUsed;
     }
 
-    QByteArray FBuffer{1 << 16, Qt::Uninitialized};
+    QByteArray FBuffer;
     size_t FUsed = 0;
 };
 
@@ -150,7 +151,16 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
 {
     if (path.isEmpty())
         throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    TUtf8Out out;
+    // About the file's size when its text is mostly ASCII: one allocation, not a
+    // buffer grown and copied again and again.
+    constexpr qsizetype Markup = 40; // "<entry name=\"\"></entry>" and a little escaping
+    qsizetype expectedSize = 1 << 12;
+    for (int s = 0; s < table.SectionCount(); ++s) {
+        expectedSize += table.SectionName(s).size() + Markup;
+        for (const QString& stored : table.EntriesAt(s).FEntries)
+            expectedSize += stored.size() + Markup;
+    }
+    TUtf8Out out(expectedSize);
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const QString section = table.SectionName(s);
