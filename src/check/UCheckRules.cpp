@@ -97,7 +97,7 @@ std::optional<QString> CheckPunctuation(QStringView reference, QStringView trans
 
 std::optional<QString> CheckSameAsReference(QStringView reference, QStringView translation)
 {
-    if (reference != translation || !HasLetter(translation))
+    if (reference != translation || !HasLetterOutsidePlaceholders(translation))
         return std::nullopt;
     return QStringLiteral("same text as the reference; not translated?");
 }

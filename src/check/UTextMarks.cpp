@@ -205,6 +205,8 @@ QStringView PunctuationName(TFinalPunctuation punctuation)
     return u"none";
 }
 
+namespace {
+
 bool HasLetter(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -217,4 +219,20 @@ bool HasLetter(QStringView text)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool HasLetterOutsidePlaceholders(QStringView text)
+{
+    TPlaceholders placeholders;
+    CollectPlaceholders(text, placeholders);
+    qsizetype from = 0;
+    for (QStringView placeholder : placeholders) {
+        const qsizetype at = placeholder.data() - text.data();
+        if (HasLetter(text.sliced(from, at - from)))
+            return true;
+        from = at + placeholder.size();
+    }
+    return HasLetter(text.sliced(from));
 }

@@ -32,5 +32,6 @@ TFinalPunctuation FinalPunctuation(QStringView text);
 // "." , ":", "!", "?", "…", or "none".
 QStringView PunctuationName(TFinalPunctuation punctuation);
 
-// Whether text holds a letter of any script.
-bool HasLetter(QStringView text);
+// Whether text holds a letter of any script outside its placeholders: "%s"
+// or "{0}" alone needs no translation.
+bool HasLetterOutsidePlaceholders(QStringView text);
