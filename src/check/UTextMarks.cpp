@@ -1,5 +1,7 @@
 #include "check/UTextMarks.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsDigit(QChar c)
@@ -84,7 +86,12 @@ bool IsSpace(QChar c)
 
 void CollectPlaceholders(QStringView text, TPlaceholders& out)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Most texts hold neither character; two vectorised searches say so.
+    const qsizetype percent = text.indexOf(u'%');
+    const qsizetype brace = text.indexOf(u'{');
+    if (percent < 0 && brace < 0)
+        return;
+    for (qsizetype i = percent < 0 ? brace : brace < 0 ? percent : std::min(percent, brace); i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'%' && c != u'{')
             continue;
@@ -110,9 +117,7 @@ void CollectPlaceholders(QStringView text, TPlaceholders& out)
 int CountAccelerators(QStringView text)
 {
     int count = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 1)) {
         if (text[i + 1] == u'&')
             ++i;
         else if (!IsSpace(text[i + 1]))
@@ -123,8 +128,14 @@ int CountAccelerators(QStringView text)
 
 int CountLineBreaks(QStringView text)
 {
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    const qsizetype carriageReturn = text.indexOf(u'\r');
+    if (lineFeed < 0 && carriageReturn < 0)
+        return 0;
     int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = lineFeed < 0 ? carriageReturn : carriageReturn < 0 ? lineFeed
+                                                                          : std::min(lineFeed, carriageReturn);
+         i < text.size(); ++i) {
         if (text[i] == u'\n') {
             ++count;
         } else if (text[i] == u'\r') {

@@ -10,6 +10,7 @@
 #define XML_DTD
 #endif
 #include <expat.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -66,7 +67,10 @@ private:
     void Encode(QStringView run)
     {
         const qsizetype used = FBytes.size();
-        FBytes.resize(used + FUtf8.requiredSpace(run.size()));
+        const qsizetype needed = used + FUtf8.requiredSpace(run.size());
+        if (needed > FBytes.capacity())
+            FBytes.reserve(std::max(needed, 2 * FBytes.capacity()));
+        FBytes.resize(needed);
         char* end = FUtf8.appendToBuffer(FBytes.data() + used, run);
         FBytes.resize(end - FBytes.constData());
     }
@@ -234,7 +238,9 @@ QByteArray XliffText(const std::vector<TExchangeUnit>& units, const TExchangeHea
                 xml.Raw("\" xml:space=\"preserve\">\n");
             }
             xml.Raw("<trans-unit id=\"");
-            xml.Escaped(unit.Id(), true);
+            xml.Escaped(unit.Section, true);
+            xml.Raw("/");
+            xml.Escaped(unit.Name, true);
             // A translation is what the target program ships, so tools should
             // not offer it as a draft.
             xml.Raw(unit.Target.isEmpty() ? "\"><source>" : "\" approved=\"yes\"><source>");
