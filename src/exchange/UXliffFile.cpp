@@ -3,7 +3,6 @@
 #include "data/ULingridError.h"
 
 #include <QFile>
-#include <QStringEncoder>
 // The system library is built with DTD support; this makes its entity
 // amplification limits visible in the header.
 #ifndef XML_DTD
@@ -11,6 +10,7 @@
 #endif
 #include <expat.h>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,59 +24,82 @@ struct TUnwritable {
 // UTF-8 XML text built in memory.
 class TXmlText {
 public:
-    void Raw(const char* text) { FBytes.append(text); }
+    void Raw(const char* text)
+    {
+        const size_t n = std::strlen(text);
+        std::memcpy(Room(n), text, n);
+        FUsed += qsizetype(n);
+    }
 
     // text with the characters markup needs escaped. In attributes a literal
     // tab or line break would be normalised to a space, and a literal CR
     // becomes LF anywhere: references keep them.
     void Escaped(QStringView text, bool attribute)
     {
-        qsizetype run = 0;
+        // At most 6 bytes per UTF-16 unit: "&quot;"; UTF-8 needs 3 at most.
+        char* const begin = Room(size_t(text.size()) * 6);
+        char* out = begin;
+        const auto put = [&out](const char* literal) {
+            const size_t n = std::strlen(literal);
+            std::memcpy(out, literal, n);
+            out += n;
+        };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            const char* reference = nullptr;
-            switch (c) {
-            case u'&': reference = "&amp;"; break;
-            case u'<': reference = "&lt;"; break;
-            case u'>': reference = "&gt;"; break;
-            case u'"': reference = attribute ? "&quot;" : nullptr; break;
-            case u'\r': reference = "&#13;"; break;
-            case u'\n': reference = attribute ? "&#10;" : nullptr; break;
-            case u'\t': reference = attribute ? "&#9;" : nullptr; break;
-            default:
-                if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isLowSurrogate(c))
-                    throw TUnwritable{c};
-                if (QChar::isHighSurrogate(c)) {
-                    if (i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+            if (c < 0x80) {
+                switch (c) {
+                case u'&': put("&amp;"); break;
+                case u'<': put("&lt;"); break;
+                case u'>': put("&gt;"); break;
+                case u'\r': put("&#13;"); break;
+                case u'"': attribute ? put("&quot;") : void(*out++ = '"'); break;
+                case u'\n': attribute ? put("&#10;") : void(*out++ = '\n'); break;
+                case u'\t': attribute ? put("&#9;") : void(*out++ = '\t'); break;
+                default:
+                    if (c < 0x20)
                         throw TUnwritable{c};
-                    ++i;
+                    *out++ = char(c);
                 }
-            }
-            if (reference) {
-                Encode(text.sliced(run, i - run));
-                FBytes.append(reference);
-                run = i + 1;
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+                    throw TUnwritable{c};
+                const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                if (c == 0xFFFE || c == 0xFFFF)
+                    throw TUnwritable{c};
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
             }
         }
-        Encode(text.sliced(run));
+        FUsed += out - begin;
     }
 
-    QByteArray Take() { return std::move(FBytes); }
+    QByteArray Take()
+    {
+        FBytes.resize(FUsed);
+        return std::move(FBytes);
+    }
 
 private:
-    void Encode(QStringView run)
+    // Room for n more bytes after the used ones; the buffer grows by doubling.
+    char* Room(size_t n)
     {
-        const qsizetype used = FBytes.size();
-        const qsizetype needed = used + FUtf8.requiredSpace(run.size());
-        if (needed > FBytes.capacity())
-            FBytes.reserve(std::max(needed, 2 * FBytes.capacity()));
-        FBytes.resize(needed);
-        char* end = FUtf8.appendToBuffer(FBytes.data() + used, run);
-        FBytes.resize(end - FBytes.constData());
+        const qsizetype needed = FUsed + qsizetype(n);
+        if (needed > FBytes.size())
+            FBytes.resize(std::max(needed, 2 * FBytes.size()));
+        return FBytes.data() + FUsed;
     }
 
     QByteArray FBytes;
-    QStringEncoder FUtf8{QStringEncoder::Utf8};
+    qsizetype FUsed = 0;
 };
 
 QString CodeText(char16_t code)
