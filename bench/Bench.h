@@ -19,6 +19,10 @@ void PrintFigure(const QString& label, double value, const QString& unit);
 // Milliseconds that fn takes, best of `repeats` runs.
 double BestMs(int repeats, const std::function<void()>& fn);
 
+// Writes the bench's language file of 2,000 sections of 250 entries, values of
+// 40 to 120 characters, to path.
+void WriteLargeFile(const QString& path);
+
 // Resident set size of this process in bytes, now (VmRSS) and at its peak (VmHWM).
 qint64 CurrentResidentBytes();
 qint64 PeakResidentBytes();

@@ -36,6 +36,8 @@ QString RandomValue(QRandomGenerator& random)
     return value;
 }
 
+} // namespace
+
 // Streamed straight to the file, so that making it leaves no large heap behind
 // to blur the memory figure of the load.
 void WriteLargeFile(const QString& path)
@@ -58,6 +60,8 @@ void WriteLargeFile(const QString& path)
     }
     file.write("</settings>\n");
 }
+
+namespace {
 
 // Starts a new peak-memory measurement from the current resident size.
 void ResetPeakResident()

@@ -24,3 +24,17 @@ int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized)
     }
     return count;
 }
+
+std::vector<TOrphan> ListOrphants(const TStrStrings& to, const TStrStrings& globalized)
+{
+    std::vector<TOrphan> orphans;
+    for (int s = 0; s < to.SectionCount(); ++s) {
+        const QString section = to.SectionName(s);
+        const TEntryList* known = globalized.GetSection(section);
+        const TEntryList& entries = to.EntriesAt(s);
+        for (int i = 0; i < entries.Count(); ++i)
+            if (!known || known->FindEntry(entries.NameAt(i)) < 0)
+                orphans.push_back({section, entries.NameAt(i)});
+    }
+    return orphans;
+}

@@ -9,6 +9,11 @@ int RunWrite(const QStringList& args);
 int RunSettings(const QStringList& args);
 int RunExpand(const QStringList& args);
 int RunFolders(const QStringList& args);
+// These four exit 3 when an input file cannot be read (see tool/ToolOptions.h).
+int RunCheck(const QStringList& args);
+int RunOrphans(const QStringList& args);
+int RunExport(const QStringList& args);
+int RunImport(const QStringList& args);
 
 // Writes text and a newline to stderr / stdout as UTF-8.
 void PrintError(const QString& text);

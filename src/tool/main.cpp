@@ -13,9 +13,20 @@ static const char* const Usage =
     "  settings INI               print the settings INI gives, as JSON\n"
     "  expand TEXT                print TEXT with its folder placeholder expanded\n"
     "  folders                    print the program and data folders as JSON\n"
+    "  check --globalized G --from REF TRANSLATION [--skip IDS] [--json] [--strict]\n"
+    "                             print the problems of TRANSLATION against REF\n"
+    "  orphans --globalized G TRANSLATION [--delete]\n"
+    "                             list (or delete) the entries G does not hold\n"
+    "  export --globalized G --from REF [--to TRANSLATION] --format xliff|po\n"
+    "         --source-lang L --target-lang L OUT\n"
+    "                             write every row as an XLIFF 1.2 or PO file\n"
+    "  import --globalized G --format xliff|po IN TRANSLATION\n"
+    "                             store the targets of IN into TRANSLATION\n"
     "  --help                     show this text\n"
     "\n"
-    "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage.\n";
+    "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
+    "check, orphans, export and import: 3 when an input file cannot be read,\n"
+    "and check gives 1 when it finds errors (with --strict also warnings).\n";
 
 void PrintError(const QString& text)
 {
@@ -51,6 +62,14 @@ int main(int argc, char** argv)
         return RunExpand(args);
     if (command == QLatin1String("folders"))
         return RunFolders(args);
+    if (command == QLatin1String("check"))
+        return RunCheck(args);
+    if (command == QLatin1String("orphans"))
+        return RunOrphans(args);
+    if (command == QLatin1String("export"))
+        return RunExport(args);
+    if (command == QLatin1String("import"))
+        return RunImport(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }

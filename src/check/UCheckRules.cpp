@@ -1,0 +1,195 @@
+#include "check/UCheckRules.h"
+
+#include "check/UTextMarks.h"
+
+#include <algorithm>
+
+namespace {
+
+// A rule's check: the problem's message, or none when the texts agree.
+using TCheckFunction = std::optional<QString> (*)(QStringView reference, QStringView translation);
+
+QString Joined(const QList<QStringView>& items)
+{
+    QString text;
+    for (QStringView item : items) {
+        if (!text.isEmpty())
+            text += u", ";
+        text += item;
+    }
+    return text;
+}
+
+std::optional<QString> CheckPlaceholders(QStringView reference, QStringView translation)
+{
+    TPlaceholders wanted, found;
+    CollectPlaceholders(reference, wanted);
+    CollectPlaceholders(translation, found);
+    if (wanted.isEmpty() && found.isEmpty())
+        return std::nullopt;
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(found.begin(), found.end());
+    // Both sorted: one merge walk gives what only one side has, as multisets.
+    QList<QStringView> missing, extra;
+    auto w = wanted.cbegin(), f = found.cbegin();
+    while (w != wanted.cend() || f != found.cend()) {
+        if (f == found.cend() || (w != wanted.cend() && *w < *f))
+            missing.append(*w++);
+        else if (w == wanted.cend() || *f < *w)
+            extra.append(*f++);
+        else
+            ++w, ++f;
+    }
+    if (missing.isEmpty() && extra.isEmpty())
+        return std::nullopt;
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("missing ") + Joined(missing);
+    if (!extra.isEmpty())
+        parts << QStringLiteral("extra ") + Joined(extra);
+    return QStringLiteral("placeholders differ: ") + parts.join(u"; ");
+}
+
+std::optional<QString> CheckAccelerator(QStringView reference, QStringView translation)
+{
+    const int wanted = CountAccelerators(reference);
+    const int found = CountAccelerators(translation);
+    if (found > 1)
+        return QStringLiteral("%1 accelerators \"&\"; one at most").arg(found);
+    if (wanted > 0 && found == 0)
+        return QStringLiteral("missing accelerator \"&\"");
+    if (wanted == 0 && found > 0)
+        return QStringLiteral("accelerator \"&\" that the reference does not have");
+    return std::nullopt;
+}
+
+std::optional<QString> CheckLineBreaks(QStringView reference, QStringView translation)
+{
+    const int wanted = CountLineBreaks(reference);
+    const int found = CountLineBreaks(translation);
+    if (wanted == found)
+        return std::nullopt;
+    return QStringLiteral("%1 line breaks; the reference has %2").arg(found).arg(wanted);
+}
+
+std::optional<QString> CheckWhitespace(QStringView reference, QStringView translation)
+{
+    const bool leading = LeadingSpace(reference) != LeadingSpace(translation);
+    const bool trailing = TrailingSpace(reference) != TrailingSpace(translation);
+    if (leading && trailing)
+        return QStringLiteral("leading and trailing white space differ from the reference");
+    if (leading)
+        return QStringLiteral("leading white space differs from the reference");
+    if (trailing)
+        return QStringLiteral("trailing white space differs from the reference");
+    return std::nullopt;
+}
+
+std::optional<QString> CheckPunctuation(QStringView reference, QStringView translation)
+{
+    const TFinalPunctuation wanted = FinalPunctuation(reference);
+    const TFinalPunctuation found = FinalPunctuation(translation);
+    if (wanted == found)
+        return std::nullopt;
+    return QStringLiteral("ends with %1; the reference with %2")
+        .arg(PunctuationName(found), PunctuationName(wanted));
+}
+
+std::optional<QString> CheckSameAsReference(QStringView reference, QStringView translation)
+{
+    if (reference != translation || !HasLetterOutsidePlaceholders(translation))
+        return std::nullopt;
+    return QStringLiteral("same text as the reference; not translated?");
+}
+
+struct TRuleDefinition {
+    TCheckRule Rule;
+    const char16_t* Id;
+    const char16_t* Title;
+    TCheckSeverity Severity;
+    TCheckFunction Check;
+};
+
+// Indexed by TCheckRule.
+constexpr TRuleDefinition Rules[CheckRuleCount] = {
+    {TCheckRule::Placeholders, u"placeholders", u"Placeholders as in the reference", TCheckSeverity::Error,
+     CheckPlaceholders},
+    {TCheckRule::Accelerator, u"accelerator", u"Accelerator \"&\" as in the reference", TCheckSeverity::Warning,
+     CheckAccelerator},
+    {TCheckRule::LineBreaks, u"line-breaks", u"Line breaks as in the reference", TCheckSeverity::Warning,
+     CheckLineBreaks},
+    {TCheckRule::Whitespace, u"whitespace", u"Leading and trailing white space as in the reference",
+     TCheckSeverity::Warning, CheckWhitespace},
+    {TCheckRule::Punctuation, u"punctuation", u"Final punctuation as in the reference", TCheckSeverity::Warning,
+     CheckPunctuation},
+    {TCheckRule::SameAsReference, u"same-as-reference", u"Translation differs from the reference",
+     TCheckSeverity::Note, CheckSameAsReference},
+};
+
+const TRuleDefinition& Definition(TCheckRule rule)
+{
+    return Rules[int(rule)];
+}
+
+} // namespace
+
+QString CheckRuleId(TCheckRule rule)
+{
+    return QString::fromUtf16(Definition(rule).Id);
+}
+
+QString CheckRuleTitle(TCheckRule rule)
+{
+    return QString::fromUtf16(Definition(rule).Title);
+}
+
+TCheckSeverity CheckRuleSeverity(TCheckRule rule)
+{
+    return Definition(rule).Severity;
+}
+
+QString CheckSeverityName(TCheckSeverity severity)
+{
+    switch (severity) {
+    case TCheckSeverity::Error:
+        return QStringLiteral("error");
+    case TCheckSeverity::Warning:
+        return QStringLiteral("warning");
+    case TCheckSeverity::Note:
+        break;
+    }
+    return QStringLiteral("note");
+}
+
+std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QString* unknownId)
+{
+    TDisabledRules disabled;
+    for (const QString& id : ids) {
+        if (id.isEmpty())
+            continue;
+        const auto known = std::find_if(std::begin(Rules), std::end(Rules),
+                                        [&](const TRuleDefinition& rule) { return id == QStringView(rule.Id); });
+        if (known == std::end(Rules)) {
+            if (unknownId)
+                *unknownId = id;
+            return std::nullopt;
+        }
+        disabled.set(size_t(known->Rule));
+    }
+    return disabled;
+}
+
+std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
+                                            TDisabledRules disabled)
+{
+    std::vector<TCheckProblem> problems;
+    if (reference.isEmpty() || translation.isEmpty())
+        return problems;
+    for (const TRuleDefinition& rule : Rules) {
+        if (disabled.test(size_t(rule.Rule)))
+            continue;
+        if (std::optional<QString> message = rule.Check(reference, translation))
+            problems.push_back({rule.Rule, rule.Severity, std::move(*message)});
+    }
+    return problems;
+}

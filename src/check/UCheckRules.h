@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <bitset>
+#include <optional>
+#include <vector>
+
+// The checks of one translated text against its reference text.
+
+enum class TCheckSeverity { Error, Warning, Note };
+
+// The rules in the order their problems are reported.
+enum class TCheckRule { Placeholders, Accelerator, LineBreaks, Whitespace, Punctuation, SameAsReference };
+constexpr int CheckRuleCount = 6;
+
+struct TCheckProblem {
+    TCheckRule Rule;
+    TCheckSeverity Severity;
+    QString Message; // in words, for a tooltip or a report line
+
+    bool operator==(const TCheckProblem&) const = default;
+};
+
+// The rules a user switched off, by the rule's number.
+using TDisabledRules = std::bitset<CheckRuleCount>;
+
+// The rule's id ("placeholders", "same-as-reference", ...), what it checks in
+// a few words, and its severity.
+QString CheckRuleId(TCheckRule rule);
+QString CheckRuleTitle(TCheckRule rule);
+TCheckSeverity CheckRuleSeverity(TCheckRule rule);
+// "error", "warning" or "note".
+QString CheckSeverityName(TCheckSeverity severity);
+
+// The rules named by ids; none when an id is unknown, which then goes into
+// unknownId. Empty ids are ignored, so "a,,b" split at "," works.
+std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QString* unknownId = nullptr);
+
+// The problems of translation against reference, at most one per rule, in rule
+// order. A row with an empty translation or an empty reference has none. Cheap
+// enough to run at every keystroke; allocates only for a problem found.
+std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
+                                            TDisabledRules disabled = {});

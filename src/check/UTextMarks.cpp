@@ -1,0 +1,249 @@
+#include "check/UTextMarks.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Skips the digits from pos on and gives the position after them.
+qsizetype SkipDigits(QStringView text, qsizetype pos)
+{
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// The end of a printf conversion that starts with the "%" at start, or -1:
+// [argument$] [flags -+#0] [width] [.precision] [length] conversion. A space
+// is no flag here, so that "100% sure" holds no placeholder.
+qsizetype PrintfEnd(QStringView text, qsizetype start)
+{
+    qsizetype pos = start + 1;
+    const qsizetype afterDigits = SkipDigits(text, pos);
+    if (afterDigits > pos && afterDigits < text.size() && text[afterDigits] == u'$')
+        pos = afterDigits + 1;
+    while (pos < text.size() && QStringView(u"-+#0").contains(text[pos]))
+        ++pos;
+    pos = pos < text.size() && text[pos] == u'*' ? pos + 1 : SkipDigits(text, pos);
+    if (pos < text.size() && text[pos] == u'.') {
+        ++pos;
+        pos = pos < text.size() && text[pos] == u'*' ? pos + 1 : SkipDigits(text, pos);
+    }
+    for (QStringView length : {u"hh", u"ll", u"h", u"l", u"L", u"q", u"j", u"z", u"t"}) {
+        if (text.mid(pos).startsWith(length)) {
+            pos += length.size();
+            break;
+        }
+    }
+    if (pos < text.size() && QStringView(u"diouxXeEfFgGaAcCsSpn").contains(text[pos]))
+        return pos + 1;
+    return -1;
+}
+
+// The end of "%1" to "%99" at start, or -1.
+qsizetype NumberedEnd(QStringView text, qsizetype start)
+{
+    qsizetype pos = start + 1;
+    if (pos >= text.size() || text[pos] < u'1' || text[pos] > u'9')
+        return -1;
+    ++pos;
+    if (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// The end of a braces placeholder that opens at start, or -1: a name of ASCII
+// letters, digits, "_" and ".", then optionally "," or ":" and a format.
+qsizetype BracesEnd(QStringView text, qsizetype start)
+{
+    qsizetype pos = start + 1;
+    while (pos < text.size() && (IsAsciiLetter(text[pos]) || IsDigit(text[pos]) || text[pos] == u'_' ||
+                                 text[pos] == u'.'))
+        ++pos;
+    if (pos == start + 1)
+        return -1;
+    if (pos < text.size() && (text[pos] == u',' || text[pos] == u':'))
+        while (pos < text.size() && text[pos] != u'}' && text[pos] != u'{')
+            ++pos;
+    return pos < text.size() && text[pos] == u'}' ? pos + 1 : -1;
+}
+
+bool IsSpace(QChar c)
+{
+    return c.isSpace();
+}
+
+} // namespace
+
+void CollectPlaceholders(QStringView text, TPlaceholders& out)
+{
+    // Most texts hold neither character; two vectorised searches say so.
+    const qsizetype percent = text.indexOf(u'%');
+    const qsizetype brace = text.indexOf(u'{');
+    if (percent < 0 && brace < 0)
+        return;
+    for (qsizetype i = percent < 0 ? brace : brace < 0 ? percent : std::min(percent, brace); i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'%' && c != u'{')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == c) {
+            ++i; // "%%" or "{{"
+            continue;
+        }
+        qsizetype end = -1;
+        if (c == u'{') {
+            end = BracesEnd(text, i);
+        } else {
+            end = PrintfEnd(text, i);
+            if (end < 0)
+                end = NumberedEnd(text, i);
+        }
+        if (end > i) {
+            out.append(text.mid(i, end - i));
+            i = end - 1;
+        }
+    }
+}
+
+int CountAccelerators(QStringView text)
+{
+    int count = 0;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 1)) {
+        if (text[i + 1] == u'&')
+            ++i;
+        else if (!IsSpace(text[i + 1]))
+            ++count;
+    }
+    return count;
+}
+
+int CountLineBreaks(QStringView text)
+{
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    const qsizetype carriageReturn = text.indexOf(u'\r');
+    if (lineFeed < 0 && carriageReturn < 0)
+        return 0;
+    int count = 0;
+    for (qsizetype i = lineFeed < 0 ? carriageReturn : carriageReturn < 0 ? lineFeed
+                                                                          : std::min(lineFeed, carriageReturn);
+         i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++count;
+        } else if (text[i] == u'\r') {
+            ++count;
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    return count;
+}
+
+QStringView LeadingSpace(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && IsSpace(text[n]))
+        ++n;
+    return text.first(n);
+}
+
+QStringView TrailingSpace(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && IsSpace(text[text.size() - 1 - n]))
+        ++n;
+    return text.last(n);
+}
+
+TFinalPunctuation FinalPunctuation(QStringView text)
+{
+    const QStringView body = text.chopped(TrailingSpace(text).size());
+    if (body.isEmpty())
+        return TFinalPunctuation::None;
+    if (body.endsWith(u"..."))
+        return TFinalPunctuation::Ellipsis;
+    switch (body.back().unicode()) {
+    case u'.':
+    case u'\u3002': // ideographic full stop
+    case u'\uFF0E': // full-width full stop
+    case u'\uFF61': // half-width ideographic full stop
+    case u'\u0964': // Devanagari danda
+        return TFinalPunctuation::FullStop;
+    case u':':
+    case u'\uFF1A':
+        return TFinalPunctuation::Colon;
+    case u'!':
+    case u'\uFF01':
+        return TFinalPunctuation::Exclamation;
+    case u'?':
+    case u'\uFF1F':
+    case u';':      // what the Greek question mark U+037E normalizes to
+    case u'\u037E':
+    case u'\u061F': // Arabic question mark
+        return TFinalPunctuation::Question;
+    case u'\u2026': // horizontal ellipsis
+    case u'\u22EF': // midline ellipsis
+        return TFinalPunctuation::Ellipsis;
+    default:
+        return TFinalPunctuation::None;
+    }
+}
+
+QStringView PunctuationName(TFinalPunctuation punctuation)
+{
+    switch (punctuation) {
+    case TFinalPunctuation::FullStop:
+        return u".";
+    case TFinalPunctuation::Colon:
+        return u":";
+    case TFinalPunctuation::Exclamation:
+        return u"!";
+    case TFinalPunctuation::Question:
+        return u"?";
+    case TFinalPunctuation::Ellipsis:
+        return u"\u2026";
+    case TFinalPunctuation::None:
+        break;
+    }
+    return u"none";
+}
+
+namespace {
+
+bool HasLetter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (QChar::isLetter(c))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool HasLetterOutsidePlaceholders(QStringView text)
+{
+    TPlaceholders placeholders;
+    CollectPlaceholders(text, placeholders);
+    qsizetype from = 0;
+    for (QStringView placeholder : placeholders) {
+        const qsizetype at = placeholder.data() - text.data();
+        if (HasLetter(text.sliced(from, at - from)))
+            return true;
+        from = at + placeholder.size();
+    }
+    return HasLetter(text.sliced(from));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringView>
+#include <QVarLengthArray>
+
+// What the checks read out of one text. Each scan walks the text once and
+// allocates nothing for texts of usual size.
+
+// The placeholders of text as they stand, in text order: printf style ("%s",
+// "%5.2f", "%-10s", "%1$s"; "%%" is a literal percent sign), numbered ("%1" to
+// "%99") and braces ("{0}", "{name}", "{0:N2}"; "{{" is a literal brace).
+using TPlaceholders = QVarLengthArray<QStringView, 8>;
+void CollectPlaceholders(QStringView text, TPlaceholders& out);
+
+// How many accelerator marks text holds: "&" before a character that is neither
+// white space nor "&" ("&&" is a literal ampersand).
+int CountAccelerators(QStringView text);
+
+// How many line breaks text holds; CR LF counts as one.
+int CountLineBreaks(QStringView text);
+
+// The white space at the start and at the end of text.
+QStringView LeadingSpace(QStringView text);
+QStringView TrailingSpace(QStringView text);
+
+// The final punctuation of a text, trailing white space ignored. Full-width
+// and other script forms map onto their counterparts: "。" is a full stop,
+// "？" and the Greek question mark ";" are question marks, "..." and "⋯" an
+// ellipsis. Spanish texts open with "¿" and "¡" but end like any other.
+enum class TFinalPunctuation { None, FullStop, Colon, Exclamation, Question, Ellipsis };
+TFinalPunctuation FinalPunctuation(QStringView text);
+// "." , ":", "!", "?", "…", or "none".
+QStringView PunctuationName(TFinalPunctuation punctuation);
+
+// Whether text holds a letter of any script outside its placeholders: "%s"
+// or "{0}" alone needs no translation.
+bool HasLetterOutsidePlaceholders(QStringView text);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TStrStrings;
+
+// "Section/Name": how reports and exchange files name a row.
+QString RowId(const QString& section, const QString& name);
+
+// One row of the grid as a translation tool sees it.
+struct TExchangeUnit {
+    QString Section;
+    QString Name;
+    QString Source; // the reference text; empty when there is none
+    QString Target; // the translation; empty when untranslated
+
+    QString Id() const { return RowId(Section, Name); }
+};
+
+// What the languages and the origin of an exported file are.
+struct TExchangeHeader {
+    QString SourceLanguage;
+    QString TargetLanguage;
+    QString Original; // the file the units come from, as the tool names it
+};
+
+// A unit read back from a translation tool.
+struct TImportedUnit {
+    QString Id;
+    QString Target; // empty when the tool left it untranslated
+};
+
+struct TImportCounts {
+    int Updated = 0;
+    int Unchanged = 0;       // known ids whose target is empty or equal to the translation
+    QStringList UnknownIds;  // ids the globalized table does not hold, in input order
+};
+
+// Every row of the globalized table in tree order: sections in table order,
+// entries in list order, texts looked up by name as the grid shows them.
+std::vector<TExchangeUnit> CollectExchangeUnits(const TStrStrings& globalized, const TStrStrings& from,
+                                                const TStrStrings& to);
+
+// Stores every unit's non-empty target into to under the globalized table's
+// section and entry names; a unit whose id no row of the globalized table has
+// is counted and never stored.
+TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized,
+                          TStrStrings& to);
+
+// Replaces the file at path with bytes atomically. Throws ELingridError.
+void WriteExchangeFile(const QString& path, const QByteArray& bytes);
