@@ -98,6 +98,7 @@ private:
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnXmlDecl(const XML_Char* encoding);
     void OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length);
+    void OnAttlistPiece(std::string_view piece);
     bool ReachesUndeclaredEntity(std::string_view text);
     void OnEnd();
     void OnCharacters(const XML_Char* s, int len);
@@ -135,9 +136,10 @@ private:
     bool FProbeIsReference = false;
 
     // With an external subset the parser skips an undeclared entity in an
-    // attribute value without telling any handler, so the raw start tags are
-    // checked against the general entities the document declared (replacement
-    // text, none for an external entity).
+    // attribute value without telling any handler, so the raw start tags and
+    // attribute-list declarations (for default values) are checked against the
+    // general entities the document declared (replacement text, none for an
+    // external entity).
     struct TEntity {
         std::optional<std::string> Text;
         bool Visited = false;
@@ -146,6 +148,8 @@ private:
     std::unordered_map<std::string, TEntity> FEntities;
     bool FCapturingTag = false;
     std::string FRawTag;
+    bool FInAttlist = false;
+    std::string FAttlist;
 };
 
 template <typename F>
@@ -341,6 +345,22 @@ void TReader::OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Cha
     FEntities.try_emplace(name, std::move(entity));
 }
 
+// A declaration reaches the default handler token by token; outside its
+// literals it cannot hold a '&'.
+void TReader::OnAttlistPiece(std::string_view piece)
+{
+    if (!FInAttlist) {
+        FInAttlist = true;
+        FAttlist.clear();
+    }
+    FAttlist += piece;
+    if (piece != ">")
+        return;
+    FInAttlist = false;
+    if (ReachesUndeclaredEntity(FAttlist))
+        Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
+}
+
 void TReader::Setup()
 {
     XML_SetUserData(FParser, this);
@@ -397,6 +417,8 @@ void TReader::Setup()
             r->FProbeIsReference = len > 0 && s[0] == '&';
         else if (r->FCapturingTag)
             r->FRawTag.append(s, size_t(len)); // within OnStart, which is guarded
+        else if (r->FInAttlist || std::string_view(s, size_t(len)) == "<!ATTLIST")
+            r->Guarded([&] { r->OnAttlistPiece(std::string_view(s, size_t(len))); });
     });
     XML_SetXmlDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
         auto* r = static_cast<TReader*>(self);

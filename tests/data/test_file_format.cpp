@@ -141,6 +141,9 @@ private slots:
         QTest::newRow("undeclared entity in attribute, through a declared one")
             << "attribute-entity-nested.xml" << false << ""
             << ParseError("undefined entity", 2, "<s><a name=\"&cafe; Bar\"><b name=\"x\">1</b");
+        QTest::newRow("undeclared entity in default attribute value, external DTD")
+            << "attribute-entity-default-value.xml" << false << ""
+            << ParseError("undefined entity", 3, "<!ATTLIST a name CDATA \"Caf&eacute; &bar");
         QTest::newRow("declared entities in attributes, external DTD")
             << "attribute-entity-declared.xml" << false << "Café Bar{&lt;&=Café}" << "";
         QTest::newRow("external entity never loaded")
