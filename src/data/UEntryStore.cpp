@@ -3,6 +3,8 @@
 #include "data/UStrStrings.h"
 
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -28,15 +30,30 @@ std::string_view TakeField(const std::string& batch, size_t& pos)
     return field;
 }
 
+// QString::fromUtf8 drops a leading byte-order mark; in a name or text it is a
+// character like any other.
 QString Decoded(std::string_view utf8)
 {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (utf8.starts_with(Bom)) {
+        utf8.remove_prefix(Bom.size());
+        ++marks;
+    }
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return marks == 0 ? text : QString(marks, QChar(0xFEFF)) + text;
 }
 
 } // namespace
 
-TEntryStore::TEntryStore(TStrStrings& table) : FTable(table), FWorker([this] { Run(); })
+TEntryStore::TEntryStore(TStrStrings& table) : FTable(table)
 {
+    try {
+        FWorker = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // A thread fails to start when the process runs out of memory for its stack.
+        throw std::bad_alloc();
+    }
 }
 
 TEntryStore::~TEntryStore()

@@ -51,5 +51,5 @@ private:
     std::string FSectionBytes;
     QString FSection;
 
-    std::thread FWorker; // last: it starts once everything above exists
+    std::thread FWorker; // started once everything above exists
 };

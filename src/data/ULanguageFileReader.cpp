@@ -8,12 +8,14 @@
 #include "data/ULanguageFileReader.h"
 
 #include "data/UEntryStore.h"
+#include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <cstring>
+#include <new>
+#include <optional>
 // The system library is built with DTD support; this makes its entity
 // amplification limits visible in the header.
 #ifndef XML_DTD
@@ -21,6 +23,9 @@
 #endif
 #include <expat.h>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -43,53 +48,17 @@ bool IsXmlSpaceOnly(const char* s, int len)
     return true;
 }
 
+bool IsPredefinedEntity(std::string_view name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+}
+
 const char* FindNameAttribute(const XML_Char** atts)
 {
     for (; *atts; atts += 2)
         if (std::strcmp(atts[0], "name") == 0)
             return atts[1];
     return nullptr;
-}
-
-// The first `count` characters (code points) of text.
-QString FirstCharacters(QStringView text, int count)
-{
-    qsizetype i = 0;
-    for (int n = 0; n < count && i < text.size(); ++n)
-        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    return text.left(i).toString();
-}
-
-// Text of line `number` (1-based) of the file, which holds the byte at
-// errorOffset, decoded as the parser read it; a line ends at CR, LF or CR LF, as
-// the parser counts lines. Reads no further than the error needs, so that a
-// device or pipe without end cannot stall it.
-QString LineOfFile(const QString& path, qint64 number, qint64 errorOffset, const QByteArray& declaredEncoding)
-{
-    QFile file(path);
-    if (number < 1 || errorOffset < 0 || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(errorOffset + 256);
-    auto encoding = QStringConverter::encodingForData(bytes, u'<');
-    if (!encoding) {
-        const QByteArray declared = declaredEncoding.toUpper();
-        encoding = (declared == "ISO-8859-1" || declared == "US-ASCII") ? QStringConverter::Latin1
-                                                                          : QStringConverter::Utf8;
-    }
-    QStringDecoder decode(*encoding);
-    const QString text = decode(bytes);
-    qsizetype start = 0;
-    for (qint64 line = 1; line < number && start < text.size(); ++line) {
-        while (start < text.size() && text[start] != u'\n' && text[start] != u'\r')
-            ++start;
-        if (start < text.size() && text[start] == u'\r' && start + 1 < text.size() && text[start + 1] == u'\n')
-            ++start;
-        ++start;
-    }
-    qsizetype end = start;
-    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-        ++end;
-    return FirstCharacters(QStringView(text).mid(start, end - start), 40);
 }
 
 QString ParseErrorMessage(const QString& reason, qint64 line, const QString& source)
@@ -114,13 +83,23 @@ public:
 
 private:
     void Setup();
+    // Runs a handler's work unless parsing was stopped; an allocation failure
+    // stops it, since no exception may pass through the parser.
+    template <typename F>
+    void Guarded(F&& work);
+    void Stop(const QString& reason);
+    void MarkEvent();
     void Fail(const QString& message);
     void FlushText();
     void Node(TNodeKind kind, std::string* data);
     void CloseEntry();
-    [[noreturn]] void ThrowParseError(const QString& path, const QString& reason, qint64 line, qint64 offset);
+    [[noreturn]] void ThrowParseError(const QString& reason, qint64 line, qint64 offset);
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
+    void OnXmlDecl(const XML_Char* encoding);
+    void OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length);
+    void OnAttlistPiece(std::string_view piece);
+    bool ReachesUndeclaredEntity(std::string_view text);
     void OnEnd();
     void OnCharacters(const XML_Char* s, int len);
     bool IsReference();
@@ -131,8 +110,12 @@ private:
     int FDepth = 0;
     bool FFailed = false;
     QString FError;
-    QString FAbortReason;
+    bool FStopped = false;
+    bool FOutOfMemory = false;
+    QString FStopReason;
     QByteArray FDeclaredEncoding;
+    TErrorLine FErrorLine;
+    qint64 FLastEvent = 0; // no error comes before the latest event
 
     // The open run of character data (a text node in the making).
     bool FInText = false;
@@ -151,7 +134,50 @@ private:
     // Raw-markup probe, to tell a character reference from literal white space.
     bool FProbing = false;
     bool FProbeIsReference = false;
+
+    // With an external subset the parser skips an undeclared entity in an
+    // attribute value without telling any handler, so the raw start tags and
+    // attribute-list declarations (for default values) are checked against the
+    // general entities the document declared (replacement text, none for an
+    // external entity).
+    struct TEntity {
+        std::optional<std::string> Text;
+        bool Visited = false;
+    };
+    bool FCheckAttributeReferences = false;
+    std::unordered_map<std::string, TEntity> FEntities;
+    bool FCapturingTag = false;
+    std::string FRawTag;
+    bool FInAttlist = false;
+    std::string FAttlist;
 };
+
+template <typename F>
+void TReader::Guarded(F&& work)
+{
+    if (FStopped)
+        return;
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        FOutOfMemory = true;
+        Stop({});
+    }
+}
+
+void TReader::Stop(const QString& reason)
+{
+    if (FStopped)
+        return;
+    FStopped = true;
+    FStopReason = reason;
+    XML_StopParser(FParser, XML_FALSE);
+}
+
+void TReader::MarkEvent()
+{
+    FLastEvent = qint64(XML_GetCurrentByteIndex(FParser));
+}
 
 void TReader::Fail(const QString& message)
 {
@@ -192,6 +218,15 @@ void TReader::Node(TNodeKind kind, std::string* data)
 void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
 {
     Q_UNUSED(name);
+    MarkEvent();
+    if (FCheckAttributeReferences && *atts) {
+        FRawTag.clear();
+        FCapturingTag = true;
+        XML_DefaultCurrent(FParser);
+        FCapturingTag = false;
+        if (ReachesUndeclaredEntity(FRawTag))
+            return Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
+    }
     FlushText();
     if (!FFailed) {
         if (FDepth == 1) {
@@ -214,6 +249,7 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
 
 void TReader::OnEnd()
 {
+    MarkEvent();
     FlushText();
     --FDepth;
     if (FDepth == 2 && !FFailed)
@@ -232,6 +268,7 @@ void TReader::CloseEntry()
 
 void TReader::OnCharacters(const XML_Char* s, int len)
 {
+    MarkEvent();
     if (FInCdata) {
         if (FDepth == 3)
             FText.append(s, size_t(len));
@@ -256,49 +293,145 @@ bool TReader::IsReference()
     return FProbeIsReference;
 }
 
+// References in attribute values, followed into the replacement texts of the
+// entities they name; each entity is looked into once per document.
+bool TReader::ReachesUndeclaredEntity(std::string_view text)
+{
+    std::vector<std::string_view> pending{text};
+    while (!pending.empty()) {
+        const std::string_view t = pending.back();
+        pending.pop_back();
+        for (size_t amp = t.find('&'); amp != std::string_view::npos; amp = t.find('&', amp + 1)) {
+            const size_t semicolon = t.find(';', amp);
+            if (semicolon == std::string_view::npos)
+                break;
+            const std::string_view name = t.substr(amp + 1, semicolon - amp - 1);
+            if (name.empty() || name[0] == '#' || IsPredefinedEntity(name))
+                continue;
+            const auto entity = FEntities.find(std::string(name));
+            if (entity == FEntities.end())
+                return true;
+            if (entity->second.Visited)
+                continue;
+            entity->second.Visited = true;
+            if (entity->second.Text)
+                pending.push_back(*entity->second.Text);
+        }
+    }
+    return false;
+}
+
+void TReader::OnXmlDecl(const XML_Char* encoding)
+{
+    if (!encoding)
+        return;
+    FDeclaredEncoding = encoding;
+    // A UTF-8 byte-order mark fixes the encoding; a declaration naming another
+    // one contradicts it, which XML makes a fatal error.
+    if (std::string_view(FErrorLine.FirstBytes()).starts_with("\xEF\xBB\xBF")
+        && qstricmp(encoding, "UTF-8") != 0)
+        Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_INCORRECT_ENCODING)));
+}
+
+// The parser keeps only the first declaration of a name, and none after a
+// reference to a parameter entity it did not read; it reports exactly those.
+void TReader::OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length)
+{
+    if (isParameter)
+        return;
+    TEntity entity;
+    if (value)
+        entity.Text.emplace(value, size_t(length));
+    FEntities.try_emplace(name, std::move(entity));
+}
+
+// A declaration reaches the default handler token by token; outside its
+// literals it cannot hold a '&'.
+void TReader::OnAttlistPiece(std::string_view piece)
+{
+    if (!FInAttlist) {
+        FInAttlist = true;
+        FAttlist.clear();
+    }
+    FAttlist += piece;
+    if (piece != ">")
+        return;
+    FInAttlist = false;
+    if (ReachesUndeclaredEntity(FAttlist))
+        Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
+}
+
 void TReader::Setup()
 {
     XML_SetUserData(FParser, this);
     XML_SetElementHandler(
         FParser,
         [](void* self, const XML_Char* name, const XML_Char** atts) {
-            static_cast<TReader*>(self)->OnStart(name, atts);
+            auto* r = static_cast<TReader*>(self);
+            r->Guarded([&] { r->OnStart(name, atts); });
         },
-        [](void* self, const XML_Char*) { static_cast<TReader*>(self)->OnEnd(); });
+        [](void* self, const XML_Char*) {
+            auto* r = static_cast<TReader*>(self);
+            r->Guarded([&] { r->OnEnd(); });
+        });
     XML_SetCharacterDataHandler(FParser, [](void* self, const XML_Char* s, int len) {
-        static_cast<TReader*>(self)->OnCharacters(s, len);
+        auto* r = static_cast<TReader*>(self);
+        r->Guarded([&] { r->OnCharacters(s, len); });
     });
     XML_SetCdataSectionHandler(
         FParser,
         [](void* self) {
             auto* r = static_cast<TReader*>(self);
-            r->FlushText();
-            r->FInCdata = true;
+            r->Guarded([&] {
+                r->FlushText();
+                r->FInCdata = true;
+            });
         },
         [](void* self) {
             auto* r = static_cast<TReader*>(self);
-            r->FInCdata = false;
-            r->Node(TNodeKind::Cdata, &r->FText);
-            r->FText.clear();
+            r->Guarded([&] {
+                r->FInCdata = false;
+                r->Node(TNodeKind::Cdata, &r->FText);
+                r->FText.clear();
+            });
         });
     XML_SetCommentHandler(FParser, [](void* self, const XML_Char*) {
         auto* r = static_cast<TReader*>(self);
-        r->FlushText();
-        r->Node(TNodeKind::Other, nullptr);
+        r->Guarded([&] {
+            r->MarkEvent();
+            r->FlushText();
+            r->Node(TNodeKind::Other, nullptr);
+        });
     });
     XML_SetProcessingInstructionHandler(FParser, [](void* self, const XML_Char*, const XML_Char*) {
         auto* r = static_cast<TReader*>(self);
-        r->FlushText();
-        r->Node(TNodeKind::Other, nullptr);
+        r->Guarded([&] {
+            r->MarkEvent();
+            r->FlushText();
+            r->Node(TNodeKind::Other, nullptr);
+        });
     });
     XML_SetDefaultHandlerExpand(FParser, [](void* self, const XML_Char* s, int len) {
         auto* r = static_cast<TReader*>(self);
         if (r->FProbing)
             r->FProbeIsReference = len > 0 && s[0] == '&';
+        else if (r->FCapturingTag)
+            r->FRawTag.append(s, size_t(len)); // within OnStart, which is guarded
+        else if (r->FInAttlist || std::string_view(s, size_t(len)) == "<!ATTLIST")
+            r->Guarded([&] { r->OnAttlistPiece(std::string_view(s, size_t(len))); });
     });
     XML_SetXmlDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
-        if (encoding)
-            static_cast<TReader*>(self)->FDeclaredEncoding = encoding;
+        auto* r = static_cast<TReader*>(self);
+        r->Guarded([&] { r->OnXmlDecl(encoding); });
+    });
+    XML_SetStartDoctypeDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<TReader*>(self)->FCheckAttributeReferences = true;
+    });
+    XML_SetEntityDeclHandler(FParser, [](void* self, const XML_Char* name, int isParameter, const XML_Char* value,
+                                         int length, const XML_Char*, const XML_Char*, const XML_Char*,
+                                         const XML_Char*) {
+        auto* r = static_cast<TReader*>(self);
+        r->Guarded([&] { r->OnEntityDecl(name, isParameter != 0, value, length); });
     });
     // Nothing outside the file is ever loaded: a reference to an external entity
     // is an error, and so is a reference to an entity that was never declared.
@@ -309,19 +442,18 @@ void TReader::Setup()
         });
     XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
         auto* r = static_cast<TReader*>(self);
-        r->FAbortReason = QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
-        XML_StopParser(r->FParser, XML_FALSE);
+        r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
     });
     // Entity expansion stays bounded (the library's default factor, stated here on purpose).
     XML_SetBillionLaughsAttackProtectionMaximumAmplification(FParser, 100.0f);
     XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
 }
 
-void TReader::ThrowParseError(const QString& path, const QString& reason, qint64 line, qint64 offset)
+void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
 {
     FStore.Abandon();
     FTable.Clear();
-    throw ELingridError(ParseErrorMessage(reason, line, LineOfFile(path, line, offset, FDeclaredEncoding)));
+    throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
 }
 
 void TReader::Read(const QString& path)
@@ -331,7 +463,7 @@ void TReader::Read(const QString& path)
     Setup();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        ThrowParseError(path, QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
+        ThrowParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -339,18 +471,22 @@ void TReader::Read(const QString& path)
             throw std::bad_alloc();
         const qint64 n = file.read(static_cast<char*>(buffer), ChunkSize);
         if (n < 0)
-            ThrowParseError(path, QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
+            ThrowParseError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
                             qint64(XML_GetCurrentLineNumber(FParser)), -1);
+        FErrorLine.Append(static_cast<const char*>(buffer), n);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
-            const QString reason = (code == XML_ERROR_ABORTED && !FAbortReason.isEmpty())
-                                       ? FAbortReason
+            if (FOutOfMemory || code == XML_ERROR_NO_MEMORY)
+                throw std::bad_alloc();
+            const QString reason = (code == XML_ERROR_ABORTED && !FStopReason.isEmpty())
+                                       ? FStopReason
                                        : QString::fromUtf8(XML_ErrorString(code));
-            ThrowParseError(path, reason, qint64(XML_GetCurrentLineNumber(FParser)),
+            ThrowParseError(reason, qint64(XML_GetCurrentLineNumber(FParser)),
                             qint64(XML_GetCurrentByteIndex(FParser)));
         }
         if (n == 0)
             break;
+        FErrorLine.Forget(FLastEvent);
     }
     FStore.Finish();
     if (FFailed)
@@ -361,5 +497,12 @@ void TReader::Read(const QString& path)
 
 void ReadLanguageFile(const QString& path, TStrStrings& table)
 {
-    TReader(table).Read(path);
+    try {
+        TReader(table).Read(path);
+    } catch (const std::bad_alloc&) {
+        // What was stored is a part of the file that no one asked for; giving
+        // it back makes room for the message.
+        table.Clear();
+        throw ELingridError(NotEnoughMemoryMessage(path));
+    }
 }

@@ -6,6 +6,7 @@ class TStrStrings;
 
 // Stores every entry of the language file at path into table by SetValue, in
 // document order. Throws ELingridError when the file cannot be read or does not
-// fit the format; after a parse error the table is empty, after any other error
-// it holds what the nodes before the failing one stored.
+// fit the format; after a parse error or when memory runs out the table is
+// empty, after any other error it holds what the nodes before the failing one
+// stored.
 void ReadLanguageFile(const QString& path, TStrStrings& table);

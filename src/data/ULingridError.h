@@ -22,3 +22,9 @@ private:
 {
     throw ELingridError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
+
+// The message for running out of memory while loading or printing a file.
+inline QString NotEnoughMemoryMessage(const QString& fileName)
+{
+    return QStringLiteral("Not enough memory to load ") + fileName;
+}

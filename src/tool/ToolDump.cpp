@@ -5,6 +5,8 @@
 #include "data/UStrStrings.h"
 #include "tool/ToolTableJson.h"
 
+#include <new>
+
 int RunDump(const QStringList& args)
 {
     bool keepEmpty = false;
@@ -23,6 +25,12 @@ int RunDump(const QStringList& args)
         PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
         exitCode = 1;
     }
-    PrintOut(TableToJson(table));
+    try {
+        PrintOut(TableToJson(table));
+    } catch (const std::bad_alloc&) {
+        table.Clear(); // room for the message
+        PrintError(QStringLiteral("lingrid-tool: ") + NotEnoughMemoryMessage(path));
+        return 1;
+    }
     return exitCode;
 }

@@ -50,6 +50,40 @@ struct TTriple {
     QString Section, Name, Value;
 };
 
+// The JSON reader decodes strings with QString::fromUtf8, which drops a
+// leading byte-order mark. Every raw U+FEFF after the input's own mark is
+// written as the escape \ufeff, which the reader keeps; an error offset
+// still counts the input's bytes.
+struct TEscapedJson {
+    QByteArray Json;
+    std::vector<qsizetype> Escapes; // offsets in Json, in order
+    qsizetype InputOffset(qsizetype offset) const
+    {
+        qsizetype before = 0;
+        while (before < qsizetype(Escapes.size()) && Escapes[size_t(before)] < offset)
+            ++before;
+        return offset - before * (EscapeSize - BomSize);
+    }
+    static constexpr qsizetype BomSize = 3;
+    static constexpr qsizetype EscapeSize = 6;
+};
+
+TEscapedJson EscapeByteOrderMarks(const QByteArray& input)
+{
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    TEscapedJson escaped;
+    qsizetype from = input.startsWith(bom) ? bom.size() : 0;
+    escaped.Json = input.left(from);
+    for (qsizetype at = input.indexOf(bom, from); at >= 0; at = input.indexOf(bom, from)) {
+        escaped.Json += QByteArrayView(input).sliced(from, at - from);
+        escaped.Escapes.push_back(escaped.Json.size());
+        escaped.Json += "\\ufeff";
+        from = at + bom.size();
+    }
+    escaped.Json += QByteArrayView(input).sliced(from);
+    return escaped;
+}
+
 [[noreturn]] void Invalid(const QString& where, const QString& what)
 {
     throw ELingridError(QStringLiteral("invalid input: %1 %2").arg(where, what));
@@ -59,11 +93,13 @@ struct TTriple {
 
 void TableFromJson(const QByteArray& json, TStrStrings& table)
 {
+    const TEscapedJson escaped = EscapeByteOrderMarks(json);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(escaped.Json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ELingridError(
-            QStringLiteral("input is not JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
+        throw ELingridError(QStringLiteral("input is not JSON: %1 at offset %2")
+                                .arg(error.errorString())
+                                .arg(escaped.InputOffset(error.offset)));
     if (!doc.isArray())
         Invalid(QStringLiteral("the input"), QStringLiteral("must be an array of sections"));
     // Checked completely before anything is stored.

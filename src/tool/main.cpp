@@ -2,7 +2,9 @@
 #include "tool/ToolCommands.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <cstdio>
+#include <new>
 
 static const char* const Usage =
     "Usage: lingrid-tool COMMAND [ARGS]\n"
@@ -39,10 +41,20 @@ void PrintOut(const QByteArray& bytes)
     std::fflush(stdout);
 }
 
-int main(int argc, char** argv)
+// The arguments after the program name. QCoreApplication::arguments() drops a
+// leading U+FEFF of each; a file name or text may well start with one.
+static QStringList Arguments(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+        args << decode(argv[i]);
+    }
+    return args;
+}
+
+static int Run(QStringList args)
+{
     if (args.isEmpty()) {
         std::fputs(Usage, stderr);
         return 2;
@@ -72,4 +84,16 @@ int main(int argc, char** argv)
         return RunImport(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Run(Arguments(argc, argv));
+    } catch (const std::bad_alloc&) {
+        // Commands that read a file name it; this catches the rest.
+        PrintError(QStringLiteral("lingrid-tool: Not enough memory"));
+        return 1;
+    }
 }

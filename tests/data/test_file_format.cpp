@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -98,6 +102,15 @@ private:
     void (*FOldHandler)(int) = nullptr;
 };
 
+// Lines of entries, enough to fill several of the reader's buffers.
+QByteArray EntryLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += "<entry name=\"e" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</entry>\n";
+    return lines;
+}
+
 } // namespace
 
 class TestFileFormat : public QObject {
@@ -123,6 +136,15 @@ private slots:
         QTest::newRow("UTF-16LE with BOM") << "utf16le-bom.xml" << false << unicodeB << "";
         QTest::newRow("UTF-16BE with BOM") << "utf16be-bom.xml" << false << unicodeB << "";
         QTest::newRow("ISO-8859-1") << "latin1.xml" << false << "Main{Title=Fïle}" << "";
+        QTest::newRow("UTF-8 with BOM, declared in lower case")
+            << "bom-utf8-declared-lowercase.xml" << false << "A{x=Café}" << "";
+        QTest::newRow("UTF-8 with BOM, declared ISO-8859-1")
+            << "bom-utf8-declared-latin1.xml" << false << ""
+            << ParseError("encoding specified in XML declaration is incorrect", 1,
+                          "<?xml version=\"1.0\" encoding=\"ISO-8859-1");
+        QTest::newRow("U+FEFF leading names and texts kept")
+            << "bom-in-names.xml" << false
+            << QStringLiteral("\uFEFFS{Name=first|\uFEFFName=\uFEFF2nd|raw=\uFEFF\uFEFFr}") << "";
 
         QTest::newRow("CDATA kept, blank text dropped")
             << "cdata.xml" << true << "A{x=<b>&amp; |ws= \t |blank=}" << "";
@@ -163,6 +185,20 @@ private slots:
         QTest::newRow("undefined entity")
             << "undefined-entity.xml" << false << ""
             << ParseError("undefined entity", 1, "<settings><section name=\"A\"><entry name=");
+        QTest::newRow("undeclared entity in attribute, external DTD")
+            << "attribute-entity-external-dtd.xml" << false << ""
+            << ParseError("undefined entity", 3, "<a name=\"Caf&eacute; Bar\"><b name=\"x\">1<");
+        QTest::newRow("undeclared entity in attribute, external parameter entity")
+            << "attribute-entity-external-pe.xml" << false << ""
+            << ParseError("undefined entity", 2, "<s><a name=\"A\"><b name=\"Caf&eacute;\">1</");
+        QTest::newRow("undeclared entity in attribute, through a declared one")
+            << "attribute-entity-nested.xml" << false << ""
+            << ParseError("undefined entity", 2, "<s><a name=\"&cafe; Bar\"><b name=\"x\">1</b");
+        QTest::newRow("undeclared entity in default attribute value, external DTD")
+            << "attribute-entity-default-value.xml" << false << ""
+            << ParseError("undefined entity", 3, "<!ATTLIST a name CDATA \"Caf&eacute; &bar");
+        QTest::newRow("declared entities in attributes, external DTD")
+            << "attribute-entity-declared.xml" << false << "Café Bar{&lt;&=Café}" << "";
         QTest::newRow("external entity never loaded")
             << "external-entity.xml" << false << ""
             << ParseError("error in processing external entity reference", 4,
@@ -230,6 +266,68 @@ private slots:
                  QString::fromUtf8("Wert 12345 & \xC3\xBC"));
 
         QVERIFY(Load(t, bad).startsWith(QStringLiteral("unclosed token")));
+        QCOMPARE(t.SectionCount(), 0);
+    }
+
+    // The failing line is quoted from what the single pass read, also where it
+    // began several buffers before the error.
+    void errorLineOfLargeFile_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<bool>("utf16");
+        QTest::addColumn<QString>("error");
+        const QString decl = QStringLiteral("<?xml version=\"1.0\"?>\n");
+        const QString entries = QString::fromLatin1(EntryLines(60000));
+        const QString longText(700000, u'ü');
+        QTest::newRow("one line, error at its end")
+            << decl + "<settings><section name=\"Main\">" + entries.simplified() + "</section></settings"
+            << false << ParseError("unclosed token", 2, "<settings><section name=\"Main\"><entry na");
+        const QString longLine = decl + "<settings><section name=\"Main\">\n" + entries
+                                 + "<entry name=\"long\">\uFEFF𝄞" + longText + "</wrong></section></settings>";
+        const QString longLineError =
+            ParseError("mismatched tag", 60003, "<entry name=\"long\">\uFEFF𝄞" + longText.left(19));
+        QTest::newRow("line begun buffers before the error") << longLine << false << longLineError;
+        QTest::newRow("line begun buffers before the error, UTF-16") << longLine << true << longLineError;
+        QTest::newRow("unclosed comment over many lines")
+            << decl + "<settings><section name=\"Main\">\n" + entries + "<!-- open " + entries + "</section>"
+            << false << ParseError("unclosed token", 60003, "<!-- open <entry name=\"e0\">0</entry>");
+    }
+    void errorLineOfLargeFile()
+    {
+        QFETCH(QString, xml);
+        QFETCH(bool, utf16);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.xml"));
+        QStringEncoder encode(utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8,
+                              utf16 ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        WriteBytes(path, encode(xml));
+        TStrStrings t;
+        QCOMPARE(Load(t, path), error);
+        QCOMPARE(t.SectionCount(), 0);
+    }
+
+    // The file is read once: a pipe holds its bytes only once, and opening it
+    // again would wait for a writer or read what follows.
+    void malformedDocumentFromPipe()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("pipe.xml")));
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        std::signal(SIGPIPE, SIG_IGN); // the writer learns from EPIPE that the reader is gone
+        std::thread writer([&path] {
+            const int fd = ::open(path.constData(), O_WRONLY);
+            const QByteArray document = "<s>\n<a name=\"A\"><b name=\"x\">1</c></a>\n";
+            const QByteArray more = "<!-- more -->\n";
+            bool open = ::write(fd, document.constData(), size_t(document.size())) == document.size();
+            while (open)
+                open = ::write(fd, more.constData(), size_t(more.size())) == more.size();
+            ::close(fd);
+        });
+        TStrStrings t;
+        const QString error = Load(t, QFile::decodeName(path));
+        writer.join();
+        QCOMPARE(error, ParseError("mismatched tag", 2, "<a name=\"A\"><b name=\"x\">1</c></a>"));
         QCOMPARE(t.SectionCount(), 0);
     }
 
@@ -308,7 +406,8 @@ private slots:
             QStringLiteral("\r\n"), QStringLiteral(" \r \n"), QStringLiteral("  padded  "),
             QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("x=y"), QStringLiteral("]]>"),
             QStringLiteral("<![CDATA[x]]>"), QStringLiteral("&amp; &#13;"), QStringLiteral("\u007F\u0085\uFFFD"),
-            QStringLiteral("𝄞 ß İ ı ς"), QStringLiteral("'\"")};
+            QStringLiteral("𝄞 ß İ ı ς"), QStringLiteral("'\""), QStringLiteral("\uFEFF"),
+            QStringLiteral("\uFEFF\uFEFFx\uFEFF")};
         TStrStrings t;
         for (int i = 0; i < values.size(); ++i) {
             t.SetValue(QStringLiteral("Values"), QStringLiteral("v%1").arg(i), values[i]);
@@ -337,7 +436,7 @@ private slots:
         QFETCH(bool, keepEmpty);
         const QStringList pieces{"a", "Z", " ", "  ", "\t", "\n", "\r", "\r\n", "<", ">", "&", "\"", "'",
                                  "]]>", "<![CDATA[", "&amp;", "&#13;", "é", "ß", "€", "𝄞", "\u007F", "\u0085",
-                                 "\uFFFD", "\u00A0", "\u3000"};
+                                 "\uFFFD", "\u00A0", "\u3000", QStringLiteral("\uFEFF")};
         QRandomGenerator random(seed);
         auto text = [&](int maxPieces) {
             QString t;

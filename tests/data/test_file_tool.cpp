@@ -8,8 +8,10 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 
 namespace {
 
@@ -58,6 +60,25 @@ void MountTmpfs(const char* dir, const char* options)
         ::_exit(CannotSetUp);
 }
 
+// lingrid-tool run with its address space limited to bytes.
+TToolRun RunToolInAddressSpace(const QStringList& args, rlim_t bytes)
+{
+    QProcess process;
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(QStringLiteral(LINGRID_TOOL), args);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    TToolRun run;
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
 } // namespace
 
 class TestFileTool : public QObject {
@@ -81,6 +102,11 @@ private slots:
             << QStringList{Fixture("third-section-fails.xml")} << 1
             << Json("[{'entries':[['a','1']],'name':'One'},{'entries':[['b','2']],'name':'Two'}]" "\n")
             << QByteArray("lingrid-tool: Could not convert variant of type (Null) into type (OleStr)\n");
+        QTest::newRow("U+FEFF leading names and texts kept")
+            << QStringList{Fixture("bom-in-names.xml")} << 0
+            << Json("[{'entries':[['Name','first'],['\xEF\xBB\xBFName','\xEF\xBB\xBF" "2nd'],"
+                    "['raw','\xEF\xBB\xBF\xEF\xBB\xBFr']],'name':'\xEF\xBB\xBFS'}]" "\n")
+            << QByteArray();
         QTest::newRow("parse error") << QStringList{Fixture("missing-end-tag.xml")} << 1 << QByteArray("[]\n")
                                      << QByteArray("lingrid-tool: mismatched tag\r\nLine: 3\r\n"
                                                    "  <section name=\"B\"><entry name=\"y\">2</s\n");
@@ -107,7 +133,8 @@ private slots:
     {
         const QByteArray json = Json(
             "[{'entries':[['Title','File'],['Quit','Ex\\'it\\r\\n'],['blank',' ']],'name':'Main'},"
-            "{'entries':[['e','']],'name':'Empty kept'},{'entries':[['ü','𝄞']],'name':'<&>'}]\n");
+            "{'entries':[['e','']],'name':'Empty kept'},{'entries':[['ü','𝄞']],'name':'<&>'},"
+            "{'entries':[['\xEF\xBB\xBFn','\xEF\xBB\xBF\xEF\xBB\xBFv\xEF\xBB\xBF']],'name':'\xEF\xBB\xBFS'}]\n");
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
         const TToolRun write = RunTool({"write", "--keep-empty", out}, json);
@@ -124,6 +151,11 @@ private slots:
         QTest::addColumn<QByteArray>("err");
         QTest::newRow("not JSON") << QByteArray("[{") << QByteArray("input is not JSON: ");
         QTest::newRow("empty input") << QByteArray() << QByteArray("input is not JSON: ");
+        QTest::newRow("U+FEFF outside a string")
+            << QByteArray("[\xEF\xBB\xBF{}]") << QByteArray("input is not JSON: illegal number at offset 1\n");
+        QTest::newRow("offset after a U+FEFF in a string")
+            << Json("[{'name':'\xEF\xBB\xBF','entries':[]}] x")
+            << QByteArray("input is not JSON: garbage at the end of the document at offset 30\n");
         QTest::newRow("object") << Json("{'name':'A','entries':[]}")
                                 << QByteArray("invalid input: the input must be an array of sections");
         QTest::newRow("section not an object") << Json("[['A']]")
@@ -244,6 +276,63 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  exists ? QStringList{"out.xml"} : QStringList{});
+    // A leading U+FEFF is part of a file name or text given on the command line.
+    void argumentsKeepLeadingByteOrderMark()
+    {
+        const QString name = QStringLiteral("\uFEFFnamed.xml");
+        const TToolRun expand = RunTool({"expand", name});
+        QCOMPARE(expand.Out, name.toUtf8() + '\n');
+        QCOMPARE(expand.ExitCode, 0);
+
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(Fixture("merge-sections.xml"), dir.filePath(name)));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const TToolRun dump = RunTool({"dump", name});
+        const TToolRun write = RunTool({"write", name}, Json("[{'name':'A','entries':[['x','1']]}]"));
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(dump.Err, QByteArray());
+        QVERIFY(dump.Out.startsWith(Json("[{'entries':[['A','one']")));
+        QCOMPARE(write.ExitCode, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // Loading and printing a file larger than the memory left end with a
+    // message, never an abort: tried under a few limits of the address space,
+    // from the least the tool starts in.
+    void outOfMemoryIsReported()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than any limit here");
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.xml"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<settings><section name=\"Main\">");
+            for (int i = 0; i < 150000; ++i)
+                file.write("<entry name=\"Item" + QByteArray::number(i) + "\">Some text " + QByteArray::number(i)
+                           + "</entry>");
+            file.write("</section></settings>");
+        }
+        constexpr rlim_t Step = 16 << 20;
+        rlim_t least = Step;
+        while (least < 64 * Step && RunToolInAddressSpace({"dump", Fixture("compact.xml")}, least).ExitCode != 0)
+            least += Step;
+        int reported = 0;
+        for (const rlim_t extra : {rlim_t(0), 2 * Step, 4 * Step, 8 * Step, 16 * Step}) {
+            const TToolRun run = RunToolInAddressSpace({"dump", path}, least + extra);
+            if (run.ExitCode == 0) {
+                QVERIFY(run.Out.startsWith(Json("[{'entries':[['Item0','Some text 0']")));
+                continue;
+            }
+            QCOMPARE(run.Err, "lingrid-tool: Not enough memory to load " + path.toUtf8() + '\n');
+            QVERIFY2(run.Out == "[]\n" || run.Out.isEmpty(), run.Out.left(80).constData());
+            QCOMPARE(run.ExitCode, 1);
+            ++reported;
+        }
+        QVERIFY(reported > 0);
     }
 
     void writeUsage()
