@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,6 +91,11 @@ void TfrmMain::FormShow()
     FGenreLast = 179;
     acSave->setEnabled(false);
     ReadSettings();
+    // Without a globalized file there is nothing to show: the program ends
+    // after ReadSettings' message, and the remaining steps would only add
+    // error boxes about a file that was never named.
+    if (FQuitRequested)
+        return;
     sgMain->SetRowCount(1);
     sgMain->SetCells(0, 0, QStringLiteral("ID"));
     SetTranslateFromHeader(QStringLiteral("?"));
@@ -131,9 +135,7 @@ void TfrmMain::ReadSettings()
     setWindowTitle(WindowTitle(FDisplayName));
     if (FGlobalizedFileName.isEmpty()) {
         MessageDlg(QStringLiteral("File Read Error: ") + FGlobalizedFileName, TMsgDlgType::mtError, QMessageBox::Ok);
-        // The program ends when control is back in the event loop.
         FQuitRequested = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
 

@@ -571,8 +571,8 @@ private slots:
         QVERIFY(!f.Editor());
     }
 
-    // No globalized file configured: the error box (a real one), the title set,
-    // and a quit request for when control is back in the event loop.
+    // No globalized file configured: the one error box (a real one), the title
+    // set, and a request to end the program.
     void missingGlobalizedFileNameQuits()
     {
         TMainWindowFixture f;
@@ -589,7 +589,7 @@ private slots:
         closer.start(20);
         TfrmMain& w = f.Show();
         closer.stop();
-        QVERIFY(boxes.size() >= 1);
+        QCOMPARE(boxes.size(), 1);
         QCOMPARE(std::get<0>(boxes[0]), QStringLiteral("Error"));
         QCOMPARE(std::get<1>(boxes[0]), QStringLiteral("File Read Error: "));
         QCOMPARE(std::get<2>(boxes[0]), QMessageBox::Critical);
@@ -602,7 +602,7 @@ private slots:
         TMainWindowFixture f;
         TfrmMain& w = f.Show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Lingrid v. 0.1.0.1 - "));
-        QVERIFY(!f.Dialogs.Shown.isEmpty());
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
         QCOMPARE(f.Dialogs.Shown[0].Title, QStringLiteral("Error"));
         QCOMPARE(f.Dialogs.Shown[0].Text, QStringLiteral("File Read Error: "));
         QVERIFY(w.QuitRequested());
