@@ -2,6 +2,8 @@
 
 #include "ui/USeam.h"
 
+#include <QLineEdit>
+
 namespace {
 
 class TRealFileDialogs : public TFileDialogs {
@@ -40,4 +42,13 @@ bool TOpenDialog::Execute(const QString& initialDir, const QString& filter)
         return false;
     FFileName = chosen;
     return true;
+}
+
+// The offered name is selected, as file dialogs do, so that a typed name
+// replaces it instead of being appended to it.
+void TOpenDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->selectAll();
 }

@@ -37,6 +37,9 @@ public:
     QString InitialDir() const { return FInitialDir; }
     QString Filter() const { return FFilter; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString FFileName;
     QString FInitialDir;
