@@ -7,6 +7,7 @@
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
+#include "ui/UTreeLines.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -196,6 +197,10 @@ void TfrmMain::CreateClientArea()
     tvGroups->setHeaderHidden(true);
     tvGroups->setIndentation(19);
     tvGroups->setRootIsDecorated(true);
+    // Lines to the items, at the root too, whatever the application's style.
+    auto* lines = new TTreeLineStyle;
+    lines->setParent(tvGroups);
+    tvGroups->setStyle(lines);
     tvGroups->setUniformRowHeights(true);
     tvGroups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvGroups->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -242,6 +242,26 @@ private slots:
 
     // A click on the group that is already current refills nothing; with auto
     // grid focus it only moves the focus to the grid.
+    // Every group's row draws its branch line left of the item, at the root.
+    void treeDrawsLinesAtTheRoot()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        const QImage image = w.tvGroups->viewport()->grab().toImage();
+        const QColor base = w.tvGroups->palette().color(QPalette::Base);
+        for (int i = 0; i < w.tvGroups->topLevelItemCount(); ++i) {
+            const QRect item = w.tvGroups->visualItemRect(w.tvGroups->topLevelItem(i));
+            const QRect branch(0, item.top(), item.left(), item.height());
+            QVERIFY(!branch.isEmpty());
+            int drawn = 0;
+            for (int y = branch.top(); y <= branch.bottom(); ++y)
+                for (int x = branch.left(); x <= branch.right(); ++x)
+                    drawn += image.pixelColor(x, y) != base;
+            QVERIFY2(drawn > 0, qPrintable(w.tvGroups->topLevelItem(i)->text(0)));
+        }
+    }
+
     void clickOnCurrentGroupKeepsCursor()
     {
         TMainWindowFixture f;
