@@ -7,13 +7,13 @@
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
+#include "ui/UStatusPanel.h"
 #include "ui/UTreeLines.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -358,14 +358,8 @@ void TfrmMain::CreateStatusBar()
         {"F5: Previous Group", 110}, {"F6: Next Group", 100}, {"F7: Previous Empty", 110},
         {"F8: Next Empty", 100},     {"F4: Toggle Auto Grid Focus", 150}, {"F1: Help", 50},
     };
-    for (const auto& [text, width] : panels) {
-        auto* panel = new QLabel(QString::fromLatin1(text), StatusBar1);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMargin(1);
-        // The designed width, or wider where the font needs it to show the whole text.
-        panel->setFixedWidth(std::max(width, panel->sizeHint().width() + 6));
-        StatusBar1->addWidget(panel);
-    }
+    for (const auto& [text, width] : panels)
+        StatusBar1->addWidget(new TStatusPanel(QString::fromLatin1(text), width, StatusBar1));
 }
 
 void TfrmMain::ConnectTreeAndGrid()

@@ -175,6 +175,38 @@ private slots:
                                       "F4: Toggle Auto Grid Focus", "F1: Help"}));
     }
 
+    // A narrow window squeezes the status bar: each panel keeps to its own
+    // part of the bar, never over its neighbour or past the bar's end.
+    void narrowStatusBarPanelsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("600") << 600;
+        QTest::newRow("400") << 400;
+        QTest::newRow("200") << 200;
+    }
+    void narrowStatusBarPanelsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.resize(width, w.height());
+        QCoreApplication::sendPostedEvents();
+        const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
+        int designed = 0;
+        for (const QLabel* panel : panels)
+            designed += panel->sizeHint().width();
+        QVERIFY2(w.StatusBar1->width() < designed, "the bar is not narrow");
+        int end = 0;
+        for (const QLabel* panel : panels) {
+            if (panel->width() == 0)
+                continue;
+            QVERIFY2(panel->x() >= end, qPrintable(panel->text()));
+            end = panel->geometry().right() + 1;
+        }
+        QVERIFY(end <= w.StatusBar1->contentsRect().right() + 1);
+    }
+
     void editMenuOnlyForOrvo_data()
     {
         QTest::addColumn<QString>("displayName");
