@@ -7,6 +7,7 @@
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
+#include "ui/UIcons.h"
 #include "ui/UStatusPanel.h"
 #include "ui/UTreeLines.h"
 
@@ -20,13 +21,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
-
-// The icons live in the ui library's resource, which a static library must
-// register by hand.
-static void InitIconResource()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace {
 

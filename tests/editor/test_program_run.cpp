@@ -5,8 +5,10 @@
 #include "TMainWindowFixture.h"
 #include "editor/UProgram.h"
 #include "ui/UHelp.h"
+#include "ui/UIcons.h"
 #include "ui/UMyHelp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -141,6 +143,26 @@ private slots:
         QVERIFY(!help);
         QVERIFY(!HelpWindowsManager.HasWindow(0));
         QCOMPARE(f.Dialogs.Texts(), QStringList());
+    }
+
+    // The main window and a help window show the program's icon.
+    void everyWindowShowsTheProgramIcon()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        f.WriteFile(QStringLiteral("Help.rtf"), R"({\rtf1 Help.\par})");
+        QList<QImage> icons;
+        Later([&] {
+            TfrmMain* w = MainWindow();
+            w->acHelp->trigger();
+            for (QWidget* window : {static_cast<QWidget*>(w), static_cast<QWidget*>(HelpWindowsManager.Window(0))})
+                icons.append(window->windowIcon().pixmap(32).toImage());
+            w->close();
+        });
+        QCOMPARE(RunEditor(), 0);
+        const QImage expected = ApplicationIcon().pixmap(32).toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(icons, QList<QImage>({expected, expected}));
     }
 
     // No usable Lingrid.ini: one box, and the program ends without running
