@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -85,6 +84,7 @@ private slots:
         f.WriteStandardTarget();
         f.WriteLanguageFile(QStringLiteral("lang/Deutsch.xml"), {{"Main", {{"Title", "Titel"}}}});
         QStringList headers;
+        bool listLeftOpen = false;
         Later([&] {
             TfrmMain& w = ActiveMainWindow();
             Later([] {
@@ -101,15 +101,17 @@ private slots:
                     QTest::keyClick(window, Qt::Key_Return);
             });
             QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
-            // The completion list may outlive the dialog; a click on the
-            // main window closes it, as it does for a user.
-            if (QApplication::activePopupWidget())
-                QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.StatusBar1->geometry().center());
+            // The name's completion list must go with the dialog; one left
+            // open would take the keys, so it is closed for the run to end.
+            listLeftOpen = QApplication::activePopupWidget();
+            if (listLeftOpen)
+                QApplication::activePopupWidget()->close();
             headers = QStringList{w.sgMain->Cells(1, 0), w.sgMain->Cells(2, 0)};
             QTest::keyClick(&ActiveMainWindow(), Qt::Key_X, Qt::ControlModifier);
         });
         QCOMPARE(RunEditor(), 0);
         QVERIFY(headers.contains(header));
+        QVERIFY(!listLeftOpen);
         QCOMPARE(f.Dialogs.Texts(), QStringList());
         QVERIFY(!MainWindow());
     }
