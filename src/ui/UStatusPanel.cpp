@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 TStatusPanel::TStatusPanel(const QString& text, int designedWidth, QWidget* parent) : QLabel(text, parent)
 {
