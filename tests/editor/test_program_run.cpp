@@ -124,15 +124,15 @@ private slots:
         f.WriteStandardTarget();
         f.WriteFile(QStringLiteral("Help.rtf"), R"({\rtf1 Help.\par})");
         TQuitWatch quit;
+        bool helpShown = false;
         bool quitWithMainWindow = false;
         QPointer<TfrmHelp> help;
         Later([&] {
-            TfrmMain& w = ActiveMainWindow();
-            QTest::keyClick(&w, Qt::Key_F1);
+            QTest::keyClick(&ActiveMainWindow(), Qt::Key_F1);
             help = HelpWindowsManager.Window(0);
-            QVERIFY(help && help->isVisible());
-            TfrmMain& active = ActiveMainWindow();
-            QTest::keyClick(&active, Qt::Key_X, Qt::ControlModifier);
+            helpShown = help && help->isVisible();
+            // Back to the main window, as by a click on it, and Exit.
+            QTest::keyClick(&ActiveMainWindow(), Qt::Key_X, Qt::ControlModifier);
             // Runs after whatever the close asked of the event loop.
             Later([&] {
                 quitWithMainWindow = quit.Seen;
@@ -141,6 +141,7 @@ private slots:
             });
         });
         QCOMPARE(RunEditor(), 0);
+        QVERIFY(helpShown);
         QVERIFY(quitWithMainWindow);
         QVERIFY(!help);
         QVERIFY(!HelpWindowsManager.HasWindow(0));
@@ -157,8 +158,9 @@ private slots:
         Later([&] {
             TfrmMain* w = MainWindow();
             w->acHelp->trigger();
-            for (QWidget* window : {static_cast<QWidget*>(w), static_cast<QWidget*>(HelpWindowsManager.Window(0))})
-                icons.append(window->windowIcon().pixmap(32).toImage());
+            icons.append(w->windowIcon().pixmap(32).toImage());
+            if (TfrmHelp* help = HelpWindowsManager.Window(0))
+                icons.append(help->windowIcon().pixmap(32).toImage());
             w->close();
         });
         QCOMPARE(RunEditor(), 0);
