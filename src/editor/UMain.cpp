@@ -7,26 +7,20 @@
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
+#include "ui/UIcons.h"
+#include "ui/UStatusPanel.h"
+#include "ui/UTreeLines.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
-
-// The icons live in the ui library's resource, which a static library must
-// register by hand.
-static void InitIconResource()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace {
 
@@ -92,6 +86,11 @@ void TfrmMain::FormShow()
     FGenreLast = 179;
     acSave->setEnabled(false);
     ReadSettings();
+    // Without a globalized file there is nothing to show: the program ends
+    // after ReadSettings' message, and the remaining steps would only add
+    // error boxes about a file that was never named.
+    if (FQuitRequested)
+        return;
     sgMain->SetRowCount(1);
     sgMain->SetCells(0, 0, QStringLiteral("ID"));
     SetTranslateFromHeader(QStringLiteral("?"));
@@ -131,9 +130,7 @@ void TfrmMain::ReadSettings()
     setWindowTitle(WindowTitle(FDisplayName));
     if (FGlobalizedFileName.isEmpty()) {
         MessageDlg(QStringLiteral("File Read Error: ") + FGlobalizedFileName, TMsgDlgType::mtError, QMessageBox::Ok);
-        // The program ends when control is back in the event loop.
         FQuitRequested = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
 
@@ -194,6 +191,10 @@ void TfrmMain::CreateClientArea()
     tvGroups->setHeaderHidden(true);
     tvGroups->setIndentation(19);
     tvGroups->setRootIsDecorated(true);
+    // Lines to the items, at the root too, whatever the application's style.
+    auto* lines = new TTreeLineStyle;
+    lines->setParent(tvGroups);
+    tvGroups->setStyle(lines);
     tvGroups->setUniformRowHeights(true);
     tvGroups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvGroups->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -351,14 +352,8 @@ void TfrmMain::CreateStatusBar()
         {"F5: Previous Group", 110}, {"F6: Next Group", 100}, {"F7: Previous Empty", 110},
         {"F8: Next Empty", 100},     {"F4: Toggle Auto Grid Focus", 150}, {"F1: Help", 50},
     };
-    for (const auto& [text, width] : panels) {
-        auto* panel = new QLabel(QString::fromLatin1(text), StatusBar1);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMargin(1);
-        // The designed width, or wider where the font needs it to show the whole text.
-        panel->setFixedWidth(std::max(width, panel->sizeHint().width() + 6));
-        StatusBar1->addWidget(panel);
-    }
+    for (const auto& [text, width] : panels)
+        StatusBar1->addWidget(new TStatusPanel(QString::fromLatin1(text), width, StatusBar1));
 }
 
 void TfrmMain::ConnectTreeAndGrid()

@@ -8,7 +8,6 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -143,9 +142,9 @@ public:
 
     QString ExpandPath(const QString& Path) const;
 
-    // Whether ReadSettings asked the application to quit. The request is also
-    // posted to the event loop, but a message box's loop that runs before the
-    // main loop may take it, so the program's entry point checks this first.
+    // Whether ReadSettings asked the program to end. It does so while the
+    // window is first shown, before the event loop runs (Qt drops a quit asked
+    // for then), so RunEditor checks this instead of running the loop.
     bool QuitRequested() const { return FQuitRequested; }
 
 protected:

@@ -2,6 +2,10 @@
 
 #include "ui/USeam.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+
 namespace {
 
 class TRealFileDialogs : public TFileDialogs {
@@ -40,4 +44,28 @@ bool TOpenDialog::Execute(const QString& initialDir, const QString& filter)
         return false;
     FFileName = chosen;
     return true;
+}
+
+QLineEdit* TOpenDialog::NameEdit() const
+{
+    return findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// The offered name is selected, as file dialogs do, so that a typed name
+// replaces it instead of being appended to it.
+void TOpenDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    if (QLineEdit* name = NameEdit())
+        name->selectAll();
+}
+
+// Enter on a typed name closes the dialog while the name's completion list
+// still shows; left open, the list would stay over the main window and take
+// its keys.
+void TOpenDialog::hideEvent(QHideEvent* event)
+{
+    QFileDialog::hideEvent(event);
+    if (QLineEdit* name = NameEdit(); name && name->completer())
+        name->completer()->popup()->hide();
 }

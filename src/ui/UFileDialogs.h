@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 
+class QLineEdit;
 class TOpenDialog;
 
 // Every open dialog is shown through the installed TFileDialogs, so that tests
@@ -37,7 +38,14 @@ public:
     QString InitialDir() const { return FInitialDir; }
     QString Filter() const { return FFilter; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // The file name field of Qt's own dialog; none in a native one.
+    QLineEdit* NameEdit() const;
+
     QString FFileName;
     QString FInitialDir;
     QString FFilter;

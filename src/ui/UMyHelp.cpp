@@ -10,10 +10,12 @@ THelpWindowsManager HelpWindowsManager;
 
 namespace {
 // The application owns the help windows: those still open when its event
-// loop ends are freed then, without their close handling.
+// loop ends are freed then. An open help window does not keep the program
+// running: it ends when the main window closes.
 TfrmHelp* NewApplicationOwnedHelpWindow()
 {
     auto* window = new TfrmHelp();
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     return window;
 }

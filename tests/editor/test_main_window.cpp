@@ -175,6 +175,38 @@ private slots:
                                       "F4: Toggle Auto Grid Focus", "F1: Help"}));
     }
 
+    // A narrow window squeezes the status bar: each panel keeps to its own
+    // part of the bar, never over its neighbour or past the bar's end.
+    void narrowStatusBarPanelsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("600") << 600;
+        QTest::newRow("400") << 400;
+        QTest::newRow("200") << 200;
+    }
+    void narrowStatusBarPanelsDoNotOverlap()
+    {
+        QFETCH(int, width);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.resize(width, w.height());
+        QCoreApplication::sendPostedEvents();
+        const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
+        int designed = 0;
+        for (const QLabel* panel : panels)
+            designed += panel->sizeHint().width();
+        QVERIFY2(w.StatusBar1->width() < designed, "the bar is not narrow");
+        int end = 0;
+        for (const QLabel* panel : panels) {
+            if (panel->width() == 0)
+                continue;
+            QVERIFY2(panel->x() >= end, qPrintable(panel->text()));
+            end = panel->geometry().right() + 1;
+        }
+        QVERIFY(end <= w.StatusBar1->contentsRect().right() + 1);
+    }
+
     void editMenuOnlyForOrvo_data()
     {
         QTest::addColumn<QString>("displayName");
@@ -242,6 +274,26 @@ private slots:
 
     // A click on the group that is already current refills nothing; with auto
     // grid focus it only moves the focus to the grid.
+    // Every group's row draws its branch line left of the item, at the root.
+    void treeDrawsLinesAtTheRoot()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        const QImage image = w.tvGroups->viewport()->grab().toImage();
+        const QColor base = w.tvGroups->palette().color(QPalette::Base);
+        for (int i = 0; i < w.tvGroups->topLevelItemCount(); ++i) {
+            const QRect item = w.tvGroups->visualItemRect(w.tvGroups->topLevelItem(i));
+            const QRect branch(0, item.top(), item.left(), item.height());
+            QVERIFY(!branch.isEmpty());
+            int drawn = 0;
+            for (int y = branch.top(); y <= branch.bottom(); ++y)
+                for (int x = branch.left(); x <= branch.right(); ++x)
+                    drawn += image.pixelColor(x, y) != base;
+            QVERIFY2(drawn > 0, qPrintable(w.tvGroups->topLevelItem(i)->text(0)));
+        }
+    }
+
     void clickOnCurrentGroupKeepsCursor()
     {
         TMainWindowFixture f;
@@ -571,8 +623,8 @@ private slots:
         QVERIFY(!f.Editor());
     }
 
-    // No globalized file configured: the error box (a real one), the title set,
-    // and a quit request for when control is back in the event loop.
+    // No globalized file configured: the one error box (a real one), the title
+    // set, and a request to end the program.
     void missingGlobalizedFileNameQuits()
     {
         TMainWindowFixture f;
@@ -589,7 +641,7 @@ private slots:
         closer.start(20);
         TfrmMain& w = f.Show();
         closer.stop();
-        QVERIFY(boxes.size() >= 1);
+        QCOMPARE(boxes.size(), 1);
         QCOMPARE(std::get<0>(boxes[0]), QStringLiteral("Error"));
         QCOMPARE(std::get<1>(boxes[0]), QStringLiteral("File Read Error: "));
         QCOMPARE(std::get<2>(boxes[0]), QMessageBox::Critical);
@@ -602,7 +654,7 @@ private slots:
         TMainWindowFixture f;
         TfrmMain& w = f.Show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Lingrid v. 0.1.0.1 - "));
-        QVERIFY(!f.Dialogs.Shown.isEmpty());
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
         QCOMPARE(f.Dialogs.Shown[0].Title, QStringLiteral("Error"));
         QCOMPARE(f.Dialogs.Shown[0].Text, QStringLiteral("File Read Error: "));
         QVERIFY(w.QuitRequested());

@@ -179,6 +179,40 @@ private slots:
         QCOMPARE(shownFilters, QStringList{QStringLiteral("Translation files (*.xml)")});
         QCOMPARE(dialog.FileName(), dir.filePath(QStringLiteral("new.xml")));
     }
+
+    // The real dialog offers the file chosen last with its name selected, so
+    // that a typed name replaces it. The files exist: the dialog then also
+    // selects the file in its list, which rewrites the name.
+    void realOpenDialogSelectsTheOfferedName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        TOpenDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto typeName = [&](const QString& typed, QString* offered) {
+            QTimer::singleShot(0, &dialog, [&dialog, typed, offered] {
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                *offered = name->selectedText();
+                QTest::keyClicks(name, typed);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            return dialog.Execute(dir.path(), QStringLiteral("Translation files (*.xml)"));
+        };
+        for (const char* file : {"Deutsch.xml", "English.xml"}) {
+            QFile f(dir.filePath(QString::fromLatin1(file)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QString offered;
+        QVERIFY(typeName(QStringLiteral("Deutsch.xml"), &offered));
+        QCOMPARE(offered, QString());
+        QVERIFY(typeName(QStringLiteral("English.xml"), &offered));
+        QCOMPARE(offered, QStringLiteral("Deutsch.xml"));
+        QCOMPARE(dialog.FileName(), dir.filePath(QStringLiteral("English.xml")));
+    }
 };
 
 QTEST_MAIN(TestFileDialogs)
