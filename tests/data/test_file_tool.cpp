@@ -276,6 +276,8 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  exists ? QStringList{"out.xml"} : QStringList{});
+    }
+
     // A leading U+FEFF is part of a file name or text given on the command line.
     void argumentsKeepLeadingByteOrderMark()
     {
