@@ -49,7 +49,8 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     btnCopy = new QPushButton(QStringLiteral("&Copy"), SizeGripPanel1);
     btnCopy->setGeometry(120, 8, 75, 25);
     for (QPushButton* button : {btnOK, btnCopy}) {
-        button->setAutoDefault(false); // neither is a default button
+        // Enter clicks the focused button; outside a dialog neither becomes a default button.
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
     connect(btnOK, &QPushButton::clicked, this, &TfrmHelp::btnOKClick);

@@ -149,6 +149,29 @@ private slots:
         QCOMPARE(OpenHelpWindows(), 0);
     }
 
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onCopy");
+        QTest::newRow("Return on OK") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter on OK") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Return on Copy") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter on Copy") << int(Qt::Key_Enter) << true;
+    }
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, onCopy);
+        TScriptedDialogs dialogs;
+        QGuiApplication::clipboard()->clear();
+        TfrmHelp* window = Help(Write("Help.txt", "entered"));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        (onCopy ? window->btnCopy : window->btnOK)->setFocus();
+        PressKey(window, Qt::Key(key));
+        QCOMPARE(HelpWindowsManager.HasWindow(0), onCopy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), onCopy ? QStringLiteral("entered") : QString());
+    }
+
     void loading_data()
     {
         QTest::addColumn<QByteArray>("content");
