@@ -60,7 +60,7 @@ struct TGroup {
 
 struct TFont {
     QString Name;
-    int Charset = 0;
+    int Charset = -1; // none given: the document's code page applies
     int CodePage = 0; // an explicit "\cpg"; 0 when the character set decides
 };
 

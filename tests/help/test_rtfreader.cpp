@@ -52,6 +52,12 @@ private slots:
         QTest::newRow("hex in font charset")
             << R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial CYR;}}\f1\'cf\f0\'e9})"
             << QString::fromUtf8("\u041F\u00E9");
+        QTest::newRow("ANSI charset is 1252 whatever the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0 caf\'e9})" << QString::fromUtf8("caf\u00E9");
+        QTest::newRow("font without charset in the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf})" << QString::fromUtf8("\u041F");
+        QTest::newRow("default charset in the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset1 Arial;}}\f0 \'cf})" << QString::fromUtf8("\u041F");
         QTest::newRow("double-byte code page") << R"({\rtf1\ansi\ansicpg932 \'93\'fa})" << QString::fromUtf8("\u65E5");
         QTest::newRow("unknown code page reads as Latin-1") << R"({\rtf1\ansi\ansicpg99999 \'e9})"
                                                             << QString::fromUtf8("\u00E9");
