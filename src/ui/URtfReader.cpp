@@ -22,6 +22,10 @@ constexpr int MaxTabStops = 64;
 constexpr int MaxFallbackCount = 64;
 constexpr int MaxTwips = 31680;     // 22 inches, the widest page word processors know
 constexpr int MaxHalfPoints = 3276; // 1638 points
+// Qt finds a character format among those of the document by a hash that
+// ignores the font family, so formats differing only there are compared one by
+// one; past this many families the default font stands in for further ones.
+constexpr int MaxFontFamilies = 64;
 constexpr int DefaultHalfPoints = 24;
 constexpr double TwipsPerPixel = 15; // 1440 twips an inch at 96 pixels an inch
 
@@ -40,6 +44,12 @@ struct TCharState {
     QTextCharFormat::VerticalAlignment VAlign = QTextCharFormat::AlignNormal;
     bool operator==(const TCharState&) const = default;
 };
+
+size_t qHash(const TCharState& s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.Bold, s.Italic, s.Underline, s.Strike, s.Hidden, s.Font, s.HalfPoints, s.Color,
+                      s.Highlight, int(s.VAlign));
+}
 
 struct TParaState {
     Qt::Alignment Align = Qt::AlignLeft;
@@ -160,7 +170,8 @@ private:
     void CommitFontName();
     void Finish(const TParaState& lastParagraph);
     int CodePage() const;
-    QTextCharFormat CharFormat(const TCharState& state) const;
+    const QTextCharFormat& CharFormat(const TCharState& state);
+    QString FamilyOf(int font);
     static QTextBlockFormat BlockFormat(const TParaState& state);
     TGroup& Top() { return FGroups.back(); }
 
@@ -172,6 +183,8 @@ private:
     int FAnsiCodePage = 1252;
     int FDefaultFont = 0;
     std::map<int, TFont> FFonts;
+    QHash<TCharState, QTextCharFormat> FFormats;
+    QSet<QString> FFamilies; // those the document's text uses
     int FFontEntry = -1;
     QString FFontName;
     QList<std::optional<QColor>> FColors;
@@ -503,13 +516,14 @@ int TRtfReader::CodePage() const
     return CodePageOfCharset(found->second.Charset, FAnsiCodePage);
 }
 
-QTextCharFormat TRtfReader::CharFormat(const TCharState& state) const
+// Built once for each state; the font and colour tables are complete by the time text uses them.
+const QTextCharFormat& TRtfReader::CharFormat(const TCharState& state)
 {
+    if (const auto found = FFormats.constFind(state); found != FFormats.cend())
+        return *found;
     QTextCharFormat format;
-    const auto font = FFonts.find(state.Font < 0 ? FDefaultFont : state.Font);
-    // Symbol fonts' glyphs were mapped to their Unicode characters already.
-    if (font != FFonts.end() && !font->second.Name.isEmpty() && font->second.Charset != 2)
-        format.setFontFamilies({font->second.Name});
+    if (const QString family = FamilyOf(state.Font < 0 ? FDefaultFont : state.Font); !family.isEmpty())
+        format.setFontFamilies({family});
     format.setFontPointSize(state.HalfPoints / 2.0);
     if (state.Bold)
         format.setFontWeight(QFont::Bold);
@@ -521,7 +535,23 @@ QTextCharFormat TRtfReader::CharFormat(const TCharState& state) const
         format.setForeground(*FColors[state.Color]);
     if (state.Highlight > 0 && state.Highlight < FColors.size() && FColors[state.Highlight])
         format.setBackground(*FColors[state.Highlight]);
-    return format;
+    return *FFormats.insert(state, format);
+}
+
+// Empty for the document's default font.
+QString TRtfReader::FamilyOf(int font)
+{
+    const auto found = FFonts.find(font);
+    // Symbol fonts' glyphs were mapped to their Unicode characters already.
+    if (found == FFonts.end() || found->second.Name.isEmpty() || found->second.Charset == 2)
+        return {};
+    const QString& family = found->second.Name;
+    if (!FFamilies.contains(family)) {
+        if (FFamilies.size() >= MaxFontFamilies)
+            return {};
+        FFamilies.insert(family);
+    }
+    return family;
 }
 
 QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)

@@ -173,6 +173,29 @@ private slots:
         QCOMPARE(plain.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     }
 
+    void fontFamiliesAreBounded()
+    {
+        // Each family a document uses makes Qt's format lookup slower; past a cap the default font serves.
+        QString rtf = QStringLiteral("{\\rtf1{\\fonttbl");
+        for (int i = 0; i < 1000; ++i)
+            rtf += QStringLiteral("{\\f%1 Family %1;}").arg(i);
+        rtf += u'}';
+        for (int i = 0; i < 1000; ++i)
+            rtf += QStringLiteral("{\\f%1\\b%2 x%1}").arg(i).arg(i % 2);
+        rtf += u'}';
+        QTextDocument document;
+        QVERIFY(ReadRtf(rtf, TRtfSourceChars::Unicode, document));
+        QSet<QString> families;
+        for (const QTextFormat& format : document.allFormats())
+            for (const QVariant& family : format.toCharFormat().fontFamilies().toList())
+                families.insert(family.toString());
+        QVERIFY2(families.size() <= 64, qPrintable(QString::number(families.size())));
+        QCOMPARE(FormatOf(document, "x0").fontFamilies().toStringList(), QStringList{"Family 0"});
+        const QTextCharFormat late = FormatOf(document, "x999");
+        QVERIFY(!late.hasProperty(QTextFormat::FontFamilies));
+        QVERIFY(late.fontWeight() == QFont::Bold); // the rest of the format stays
+    }
+
     void notRtf_data()
     {
         QTest::addColumn<QString>("text");
