@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/ULeakRegistry.h"
+#include "ui/UHelpTextEdit.h"
 
 #include <QWidget>
 
 class QFrame;
 class QPushButton;
-class QTextEdit;
 class TSizeGripPanel;
 
 // A modeless, resizable window showing a help file read-only, with OK and Copy.
@@ -27,7 +27,7 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCopy;
     QFrame* Panel1;
-    QTextEdit* reHelp;
+    THelpTextEdit* reHelp;
 
 public slots:
     void btnOKClick();

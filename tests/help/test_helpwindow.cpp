@@ -282,6 +282,25 @@ private slots:
         QCOMPARE(window->reHelp->textCursor().selection().toPlainText(), QStringLiteral("First line\nSecond line"));
     }
 
+    void copyKeepsTheShownText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("non-breaking space") << QByteArray(R"({\rtf1 a\~b})") << QString::fromUtf8("a\u00A0b");
+        QTest::newRow("paragraphs and line breaks") << QByteArray(R"({\rtf1 a\line b\par c\par})") << "a\nb\nc";
+        QTest::newRow("plain text") << QByteArray("\xEF\xBB\xBF" "x\xC2\xA0y\r\nz") << QString::fromUtf8("x\u00A0y\nz");
+    }
+    void copyKeepsTheShownText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, copied);
+        TScriptedDialogs dialogs;
+        TfrmHelp* window = Help(Write("Help.dat", content));
+        QTest::mouseClick(window->btnCopy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml()); // pasted into a word processor it keeps its form
+    }
+
     void layoutFollowsTheSize()
     {
         TScriptedDialogs dialogs;
