@@ -1,5 +1,6 @@
 #include "ui/URtfReader.h"
 
+#include "ui/UHelpParagraphs.h"
 #include "ui/URtfCodePages.h"
 #include "ui/URtfLexer.h"
 
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int MaxDepth = 200;       // real documents nest a few dozen groups at most
 constexpr int MaxTabStops = 64;
+constexpr int MaxColumns = 63; // as many cells as a word processor puts in a row
 constexpr int MaxFallbackCount = 64;
 constexpr int MaxTwips = 31680;     // 22 inches, the widest page word processors know
 constexpr int MaxHalfPoints = 3276; // 1638 points
@@ -28,6 +31,7 @@ constexpr int MaxHalfPoints = 3276; // 1638 points
 constexpr int MaxFontFamilies = 64;
 constexpr int DefaultHalfPoints = 24;
 constexpr double TwipsPerPixel = 15; // 1440 twips an inch at 96 pixels an inch
+constexpr int PageTextTwips = 9360; // 6.5 inches, the text width of a default page
 
 enum class TDestination { Text, Skip, FontTable, ColorTable };
 
@@ -59,6 +63,7 @@ struct TParaState {
     int Before = 0;
     int After = 0;
     QList<int> Tabs;
+    bool InTable = false;
 };
 
 struct TGroup {
@@ -79,7 +84,7 @@ enum class TWord {
     Super, Sub, NoSuperSub, Plain,
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify,
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
-    Par, Line, Tab, Cell, Unicode, FallbackCount,
+    Par, Line, Tab, Cell, Row, RowDefaults, CellEdge, InTable, Unicode, FallbackCount,
     Mac, Pc, Pca, AnsiCodePage, DefaultFont,
     FontTable, ColorTable, Red, Green, Blue, FontCharset, FontCodePage,
 };
@@ -98,8 +103,10 @@ const QHash<QString, TWord>& Words()
             {"li", TWord::LeftIndent}, {"lin", TWord::LeftIndent}, {"ri", TWord::RightIndent},
             {"rin", TWord::RightIndent}, {"fi", TWord::FirstIndent}, {"sb", TWord::SpaceBefore},
             {"sa", TWord::SpaceAfter}, {"tx", TWord::TabStop}, {"tb", TWord::TabStop},
-            {"par", TWord::Par}, {"sect", TWord::Par}, {"page", TWord::Par}, {"row", TWord::Par},
-            {"line", TWord::Line}, {"tab", TWord::Tab}, {"cell", TWord::Cell}, {"nestcell", TWord::Cell},
+            {"par", TWord::Par}, {"sect", TWord::Par}, {"page", TWord::Par},
+            {"line", TWord::Line}, {"tab", TWord::Tab}, {"cell", TWord::Cell}, {"nestcell", TWord::Tab},
+            {"row", TWord::Row}, {"trowd", TWord::RowDefaults}, {"cellx", TWord::CellEdge},
+            {"intbl", TWord::InTable},
             {"u", TWord::Unicode}, {"uc", TWord::FallbackCount},
             {"mac", TWord::Mac}, {"pc", TWord::Pc}, {"pca", TWord::Pca}, {"ansicpg", TWord::AnsiCodePage},
             {"deff", TWord::DefaultFont},
@@ -127,6 +134,11 @@ const QHash<QString, char16_t>& SpecialChars()
     return chars;
 }
 
+bool IsPicture(const QString& word)
+{
+    return word == u"pict" || word == u"shppict" || word == u"nonshppict" || word == u"object";
+}
+
 // Destinations whose content is not part of the text.
 const QSet<QString>& SkippedDestinations()
 {
@@ -144,7 +156,7 @@ const QSet<QString>& SkippedDestinations()
 class TRtfReader {
 public:
     TRtfReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
-        : FLexer(source), FChars(chars), FCursor(&document)
+        : FLexer(source), FChars(chars), FCursor(&document), FWriter(FCursor)
     {
     }
 
@@ -165,6 +177,13 @@ private:
     void FontTableText(QStringView text);
     void ColorTableText(QStringView text);
     void Paragraph();
+    void PlaceText();
+    void OpenRow();
+    void EnterCell();
+    void EndCell();
+    void EndRow();
+    void SetColumnWidths();
+    bool DropEmptyLastBlock();
     void FlushBytes();
     void FlushRun();
     void CommitFontName();
@@ -178,6 +197,16 @@ private:
     TRtfLexer FLexer;
     TRtfSourceChars FChars;
     QTextCursor FCursor;
+    TParagraphWriter FWriter;
+    // The table rows go into: from a row's first text or "\cell" to its "\row",
+    // and between rows, until text outside a table follows.
+    QTextTable* FTable = nullptr;
+    bool FRowPending = false; // "\trowd" came; the row starts with what follows
+    bool FRowOpen = false;
+    bool FCellOpen = false;
+    int FColumn = 0;
+    QList<int> FCellEdges; // right edges of the row's cells, in twips
+    bool FPictureInParagraph = false;
     TCodePageDecoder FDecoder;
     std::vector<TGroup> FGroups;
     int FAnsiCodePage = 1252;
@@ -271,6 +300,9 @@ void TRtfReader::CloseGroup()
 void TRtfReader::ControlWord(const TRtfToken& t)
 {
     TGroup& group = Top();
+    // A picture's group opened in the text ("{\pict" or "{\*\shppict"), not one inside another picture.
+    if (IsPicture(t.Word) && FGroups.size() > 1 && FGroups[FGroups.size() - 2].Dest == TDestination::Text)
+        FPictureInParagraph = true;
     if (group.Dest == TDestination::Skip)
         return;
     if (SkippedDestinations().contains(t.Word)) {
@@ -362,8 +394,24 @@ void TRtfReader::ParaWord(TWord word, const TRtfToken& t)
         break;
     case TWord::Par: Paragraph(); break;
     case TWord::Line: Text(u"\u2028"); break;
-    case TWord::Tab:
-    case TWord::Cell: Text(u"\t"); break;
+    case TWord::Tab: Text(u"\t"); break;
+    case TWord::Cell:
+        if (Top().Dest == TDestination::Text)
+            EndCell();
+        break;
+    case TWord::Row:
+        if (Top().Dest == TDestination::Text)
+            EndRow();
+        break;
+    case TWord::RowDefaults:
+        FRowPending = !FRowOpen;
+        FCellEdges.clear();
+        break;
+    case TWord::CellEdge:
+        if (FCellEdges.size() < MaxColumns)
+            FCellEdges.append(std::max(twips, 0));
+        break;
+    case TWord::InTable: p.InTable = true; break;
     default: break;
     }
 }
@@ -425,6 +473,7 @@ void TRtfReader::Text(QStringView text)
     case TDestination::Text:
         if (Top().Char.Hidden)
             return;
+        PlaceText();
         if (!(Top().Char == FRunChar)) {
             FlushRun();
             FRunChar = Top().Char;
@@ -463,9 +512,111 @@ void TRtfReader::ColorTableText(QStringView text)
 
 void TRtfReader::Paragraph()
 {
+    PlaceText();
     FlushRun();
-    FCursor.setBlockFormat(BlockFormat(Top().Para));
-    FCursor.insertBlock(QTextBlockFormat(), CharFormat(Top().Char));
+    // A paragraph that held only a picture, which is not shown, leaves no empty line.
+    const bool onlyPicture = FPictureInParagraph && FCursor.block().length() == 1;
+    FPictureInParagraph = false;
+    if (!onlyPicture)
+        FWriter.EndParagraph(BlockFormat(Top().Para), CharFormat(Top().Char));
+}
+
+// Text, paragraphs and cells of a table row go into its cells.
+void TRtfReader::PlaceText()
+{
+    if (!FRowOpen) {
+        if (!FRowPending && !Top().Para.InTable) {
+            FTable = nullptr; // the next row makes a new table
+            return;
+        }
+        OpenRow();
+    }
+    if (!FCellOpen)
+        EnterCell();
+}
+
+void TRtfReader::OpenRow()
+{
+    FlushRun();
+    if (FTable) {
+        FTable->appendRows(1);
+    } else {
+        // The paragraph mark before the table is where the table starts: no empty line before it.
+        DropEmptyLastBlock();
+        QTextTableFormat format;
+        format.setCellPadding(2);
+        format.setBorderCollapse(true);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(QColor(Qt::gray));
+        FTable = FCursor.insertTable(1, 1, format);
+    }
+    FRowOpen = true;
+    FRowPending = false;
+    FCellOpen = false;
+    FColumn = 0;
+}
+
+void TRtfReader::EnterCell()
+{
+    FlushRun();
+    if (FColumn >= FTable->columns())
+        FTable->appendColumns(FColumn + 1 - FTable->columns());
+    FCursor = FTable->cellAt(FTable->rows() - 1, FColumn).lastCursorPosition();
+    FCellOpen = true;
+}
+
+void TRtfReader::EndCell()
+{
+    PlaceText();
+    FlushRun();
+    // A cell's last paragraph mark only ends the cell.
+    if (!DropEmptyLastBlock())
+        FWriter.FormatParagraph(BlockFormat(Top().Para));
+    FPictureInParagraph = false;
+    FCellOpen = false;
+    FColumn = std::min(FColumn + 1, MaxColumns - 1); // cells past the last column add to it
+}
+
+void TRtfReader::EndRow()
+{
+    if (!FRowOpen)
+        return;
+    FlushRun();
+    FRowOpen = false;
+    FCellOpen = false;
+    if (FTable->rows() == 1)
+        SetColumnWidths();
+    FCursor.setPosition(FTable->lastPosition() + 1); // the block after the table
+}
+
+// The first row's cell edges, which may come before or after its cells, size
+// the columns. The window stands for the page: a table as wide as the page's
+// text fills the window, and none is wider.
+void TRtfReader::SetColumnWidths()
+{
+    const int total = FCellEdges.isEmpty() ? 0 : *std::max_element(FCellEdges.cbegin(), FCellEdges.cend());
+    if (total == 0)
+        return;
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int edge : std::as_const(FCellEdges)) {
+        widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * std::max(edge - left, 0) / total));
+        left = std::max(edge, left);
+    }
+    QTextTableFormat format = FTable->format();
+    format.setColumnWidthConstraints(widths);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(100.0, 100.0 * total / PageTextTwips)));
+    FTable->setFormat(format);
+}
+
+// Removes the cursor's block when it is empty and follows a paragraph of the same frame.
+bool TRtfReader::DropEmptyLastBlock()
+{
+    if (FCursor.block().length() != 1 || FCursor.position() == 0
+        || FCursor.document()->characterAt(FCursor.position() - 1) != QChar::ParagraphSeparator)
+        return false;
+    FCursor.deletePreviousChar();
+    return true;
 }
 
 void TRtfReader::FlushBytes()
@@ -481,7 +632,7 @@ void TRtfReader::FlushRun()
 {
     if (FRun.isEmpty())
         return;
-    FCursor.insertText(FRun, CharFormat(FRunChar));
+    FWriter.InsertText(FRun, CharFormat(FRunChar));
     FRun.clear();
 }
 
@@ -496,10 +647,10 @@ void TRtfReader::Finish(const TParaState& lastParagraph)
 {
     FlushBytes();
     FlushRun();
-    FCursor.setBlockFormat(BlockFormat(lastParagraph));
+    EndRow();
+    FWriter.FormatParagraph(BlockFormat(lastParagraph));
     // Word processors end every paragraph, the last one too; no empty line follows it.
-    if (FCursor.block().length() == 1 && FCursor.block().previous().isValid())
-        FCursor.deletePreviousChar();
+    DropEmptyLastBlock();
 }
 
 int TRtfReader::CodePage() const

@@ -17,10 +17,11 @@ bool IsRtf(QStringView text);
 // fallback, "\'hh" in the document's or the font's code page, bold, italic,
 // underline, strike-through, super- and subscript, hidden text, font and
 // colour tables, font size, text and highlight colours, paragraphs with their
-// alignment, indents, spacing and tab stops, line breaks, tabs, table cells
-// and rows, and the usual special characters. Pictures, field instructions,
-// "\*" destinations and the other non-text destinations are skipped; a field
-// shows its result. Truncated input shows what was read. Returns false when the
+// alignment, indents, spacing and tab stops, line breaks, tabs, tables (rows
+// of cells holding paragraphs, sized by the first row's cell edges), and the
+// usual special characters. Pictures, field instructions, "\*" destinations
+// and the other non-text destinations are skipped; a paragraph that held only
+// a picture leaves no empty line. A field shows its result. Truncated input shows what was read. Returns false when the
 // text is not RTF or nests groups too deeply to be a real document; the
 // document is then half-filled and to be discarded. Works in one pass, so any
 // input ends in time proportional to its length.

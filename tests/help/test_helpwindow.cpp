@@ -288,6 +288,8 @@ private slots:
         QTest::addColumn<QString>("copied");
         QTest::newRow("non-breaking space") << QByteArray(R"({\rtf1 a\~b})") << QString::fromUtf8("a\u00A0b");
         QTest::newRow("paragraphs and line breaks") << QByteArray(R"({\rtf1 a\line b\par c\par})") << "a\nb\nc";
+        QTest::newRow("table") << QByteArray(R"({\rtf1 x\par\trowd a\cell b\par c\cell\row\trowd d\cell e\cell\row y})")
+                               << "x\na\tb\nc\nd\te\ny";
         QTest::newRow("plain text") << QByteArray("\xEF\xBB\xBF" "x\xC2\xA0y\r\nz") << QString::fromUtf8("x\u00A0y\nz");
     }
     void copyKeepsTheShownText()
