@@ -67,6 +67,8 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     PreviewKeys(this);
 }
 
+TfrmHelp::~TfrmHelp() = default;
+
 void TfrmHelp::PreviewKeys(QWidget* widget)
 {
     widget->installEventFilter(this);
@@ -91,9 +93,35 @@ void TfrmHelp::showEvent(QShowEvent* event)
 
 void TfrmHelp::FormShow()
 {
-    std::unique_ptr<QTextDocument> document = LoadHelpDocument(FFileName, reHelp->font());
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(reHelp->font());
+    auto loader = std::make_unique<THelpLoader>(FFileName, *document);
+    const bool more = loader->Step();
     document->setParent(reHelp); // reHelp owns it and frees the document it replaces
     reHelp->setDocument(document.release());
+    if (more) {
+        FLoader = std::move(loader);
+        FLoadTimer.start(0, this);
+    }
+}
+
+void TfrmHelp::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != FLoadTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    FLoadTimer.stop(); // an error ends the loading
+    Guarded([&] { LoadStep(); });
+}
+
+void TfrmHelp::LoadStep()
+{
+    if (FLoader->Step())
+        FLoadTimer.start(0, this);
+    else
+        FLoader.reset();
 }
 
 void TfrmHelp::closeEvent(QCloseEvent* event)

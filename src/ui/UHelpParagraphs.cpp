@@ -14,6 +14,17 @@ QTextBlockFormat ContinuationFormat(QTextBlockFormat format)
     format.setProperty(ContinuedProperty, true);
     return format;
 }
+
+// One block of a paragraph; only the paragraph's last block has its space after.
+void FormatPiece(const QTextBlock& block, QTextBlockFormat format, bool last)
+{
+    if (ContinuesParagraph(block))
+        format = ContinuationFormat(format);
+    if (!last)
+        format.setBottomMargin(0);
+    if (block.blockFormat() != format)
+        QTextCursor(block).setBlockFormat(format);
+}
 }
 
 bool ContinuesParagraph(const QTextBlock& block)
@@ -21,7 +32,7 @@ bool ContinuesParagraph(const QTextBlock& block)
     return block.blockFormat().boolProperty(ContinuedProperty);
 }
 
-void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& format)
+void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& format, const QTextBlockFormat& paragraph)
 {
     while (!text.isEmpty()) {
         const qsizetype used = FCursor.block().length() - 1;
@@ -35,7 +46,8 @@ void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& forma
         if (cut == 0 && used < MaxParagraphChars / 2)
             cut = text[room].isLowSurrogate() ? room - 1 : room;
         FCursor.insertText(text.first(cut).toString(), format);
-        FCursor.insertBlock(ContinuationFormat(QTextBlockFormat()), format);
+        FormatPiece(FCursor.block(), paragraph, false);
+        FCursor.insertBlock(ContinuationFormat(paragraph), format);
         text = text.sliced(cut);
     }
 }
@@ -44,13 +56,8 @@ void TParagraphWriter::FormatParagraph(const QTextBlockFormat& format)
 {
     bool last = true;
     for (QTextBlock block = FCursor.block(); block.isValid(); block = block.previous()) {
-        const bool continued = ContinuesParagraph(block);
-        QTextBlockFormat piece = continued ? ContinuationFormat(format) : format;
-        if (!last)
-            piece.setBottomMargin(0);
-        if (block.blockFormat() != piece)
-            QTextCursor(block).setBlockFormat(piece);
-        if (!continued)
+        FormatPiece(block, format, last);
+        if (!ContinuesParagraph(block))
             return;
         last = false;
     }

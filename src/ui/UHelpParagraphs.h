@@ -17,8 +17,11 @@ public:
 
     explicit TParagraphWriter(QTextCursor& cursor) : FCursor(cursor) {}
 
-    void InsertText(QStringView text, const QTextCharFormat& format);
-    // Gives the paragraph at the cursor, all its blocks, the format.
+    // The paragraph's format goes to the blocks a long paragraph is broken into as they are made.
+    void InsertText(QStringView text, const QTextCharFormat& format, const QTextBlockFormat& paragraph);
+    // Gives the paragraph at the cursor, all its blocks, the format; a block
+    // that has its format already is left alone, as Qt lays out every block
+    // whose format is set.
     void FormatParagraph(const QTextBlockFormat& format);
     // Formats the paragraph at the cursor and starts the next, whose first text has the character format.
     void EndParagraph(const QTextBlockFormat& format, const QTextCharFormat& next);

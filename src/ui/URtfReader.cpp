@@ -64,6 +64,7 @@ struct TParaState {
     int After = 0;
     QList<int> Tabs;
     bool InTable = false;
+    bool operator==(const TParaState&) const = default;
 };
 
 struct TGroup {
@@ -153,6 +154,8 @@ const QSet<QString>& SkippedDestinations()
     return skipped;
 }
 
+}
+
 class TRtfReader {
 public:
     TRtfReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
@@ -160,7 +163,8 @@ public:
     {
     }
 
-    bool Read();
+    // Reads on until the source is read up to the position.
+    TRtfPieceReader::TResult Read(qsizetype until);
 
 private:
     bool IsByte(const TRtfToken& t) const;
@@ -192,6 +196,7 @@ private:
     const QTextCharFormat& CharFormat(const TCharState& state);
     QString FamilyOf(int font);
     static QTextBlockFormat BlockFormat(const TParaState& state);
+    const QTextBlockFormat& ParagraphFormat();
     TGroup& Top() { return FGroups.back(); }
 
     TRtfLexer FLexer;
@@ -214,6 +219,8 @@ private:
     std::map<int, TFont> FFonts;
     QHash<TCharState, QTextCharFormat> FFormats;
     QSet<QString> FFamilies; // those the document's text uses
+    TParaState FParagraphState; // FParagraphFormat is BlockFormat of it
+    QTextBlockFormat FParagraphFormat = BlockFormat({});
     int FFontEntry = -1;
     QString FFontName;
     QList<std::optional<QColor>> FColors;
@@ -226,24 +233,29 @@ private:
     int FFallbackLeft = 0;
 };
 
-bool TRtfReader::Read()
+TRtfPieceReader::TResult TRtfReader::Read(qsizetype until)
 {
+    using TResult = TRtfPieceReader::TResult;
     for (;;) {
+        if (FLexer.Position() >= until && !FLexer.AtEnd()) {
+            FlushRun(); // what was read shows
+            return TResult::More;
+        }
         const TRtfToken t = FLexer.Next();
         if (!IsByte(t))
             FlushBytes();
         switch (t.Kind) {
         case TRtfToken::tkEnd:
             Finish(Top().Para); // truncated: show what was read
-            return true;
+            return TResult::Done;
         case TRtfToken::tkGroupStart:
             if (!OpenGroup())
-                return false;
+                return TResult::Failed;
             continue;
         case TRtfToken::tkGroupEnd:
             if (FGroups.size() == 1) {
                 Finish(Top().Para); // whatever follows the document's group is not part of it
-                return true;
+                return TResult::Done;
             }
             CloseGroup();
             continue;
@@ -518,7 +530,7 @@ void TRtfReader::Paragraph()
     const bool onlyPicture = FPictureInParagraph && FCursor.block().length() == 1;
     FPictureInParagraph = false;
     if (!onlyPicture)
-        FWriter.EndParagraph(BlockFormat(Top().Para), CharFormat(Top().Char));
+        FWriter.EndParagraph(ParagraphFormat(), CharFormat(Top().Char));
 }
 
 // Text, paragraphs and cells of a table row go into its cells.
@@ -571,7 +583,7 @@ void TRtfReader::EndCell()
     FlushRun();
     // A cell's last paragraph mark only ends the cell.
     if (!DropEmptyLastBlock())
-        FWriter.FormatParagraph(BlockFormat(Top().Para));
+        FWriter.FormatParagraph(ParagraphFormat());
     FPictureInParagraph = false;
     FCellOpen = false;
     FColumn = std::min(FColumn + 1, MaxColumns - 1); // cells past the last column add to it
@@ -632,7 +644,7 @@ void TRtfReader::FlushRun()
 {
     if (FRun.isEmpty())
         return;
-    FWriter.InsertText(FRun, CharFormat(FRunChar));
+    FWriter.InsertText(FRun, CharFormat(FRunChar), ParagraphFormat());
     FRun.clear();
 }
 
@@ -705,6 +717,16 @@ QString TRtfReader::FamilyOf(int font)
     return family;
 }
 
+// The format of the paragraph being read, made anew only when its state changed.
+const QTextBlockFormat& TRtfReader::ParagraphFormat()
+{
+    if (!(Top().Para == FParagraphState)) {
+        FParagraphState = Top().Para;
+        FParagraphFormat = BlockFormat(FParagraphState);
+    }
+    return FParagraphFormat;
+}
+
 QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)
 {
     QTextBlockFormat format;
@@ -724,21 +746,32 @@ QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)
     return format;
 }
 
-}
-
 bool IsRtf(QStringView text)
 {
     return text.startsWith(u"{\\rtf");
+}
+
+TRtfPieceReader::TRtfPieceReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
+    : FDocument(document), FReader(std::make_unique<TRtfReader>(source, chars, document))
+{
+}
+
+TRtfPieceReader::~TRtfPieceReader() = default;
+
+TRtfPieceReader::TResult TRtfPieceReader::Read(qsizetype chars)
+{
+    FRead += chars;
+    // One edit block: the document lays the piece out once, not after every insertion.
+    QTextCursor block(&FDocument);
+    block.beginEditBlock();
+    const TResult result = FReader->Read(FRead);
+    block.endEditBlock();
+    return result;
 }
 
 bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document)
 {
     if (!IsRtf(source))
         return false;
-    // One edit block: the document lays itself out once, not after every insertion.
-    QTextCursor block(&document);
-    block.beginEditBlock();
-    const bool read = TRtfReader(source, chars, document).Read();
-    block.endEditBlock();
-    return read;
+    return TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <memory>
 
 class QTextDocument;
 
@@ -26,3 +27,24 @@ bool IsRtf(QStringView text);
 // document is then half-filled and to be discarded. Works in one pass, so any
 // input ends in time proportional to its length.
 bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document);
+
+class TRtfReader;
+
+// ReadRtf a piece at a time, so that a large document can be shown while it is
+// read. The source, which must be RTF, and the document outlive the reader.
+class TRtfPieceReader {
+public:
+    enum class TResult { More, Done, Failed };
+
+    TRtfPieceReader(QStringView source, TRtfSourceChars chars, QTextDocument& document);
+    ~TRtfPieceReader();
+
+    // Reads about that many more characters of the source into the document.
+    // Failed: as ReadRtf's false.
+    TResult Read(qsizetype chars);
+
+private:
+    QTextDocument& FDocument;
+    std::unique_ptr<TRtfReader> FReader;
+    qsizetype FRead = 0;
+};

@@ -2,6 +2,7 @@
 #include "data/ULeakRegistry.h"
 #include "settings/UStrings.h"
 #include "ui/UHelp.h"
+#include "ui/UHelpText.h"
 #include "ui/UMyHelp.h"
 #include "ui/USizeGribPanel.h"
 
@@ -211,6 +212,37 @@ private slots:
         if (!boldRun.isEmpty())
             QVERIFY(HasBoldRun(window->reHelp->document(), boldRun));
         QCOMPARE(dialogs.Texts(), error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    void largeFileShowsItsBeginningAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QByteArray lines;
+        for (int i = 0; lines.size() < 5 * THelpLoader::StepChars; ++i)
+            lines += "line " + QByteArray::number(i) + (i % 3 ? "\n" : "\r\n");
+        QTest::newRow("text lines") << lines << QString::fromLatin1(lines).replace("\r\n", "\n");
+        const QByteArray words = QByteArray("word ").repeated(5 * THelpLoader::StepChars / 5);
+        QTest::newRow("one line of text") << words << QString::fromLatin1(words);
+        QTest::newRow("RTF") << "{\\rtf1 " + QByteArray("w\\par ").repeated(THelpLoader::StepChars) + "}"
+                             << QString("w\n").repeated(THelpLoader::StepChars).chopped(1);
+        const QByteArray deep = "{\\rtf1 x\\par " + QByteArray(5 * THelpLoader::StepChars, ' ') + QByteArray(300, '{');
+        QTest::newRow("RTF found too deep after a while, as text") << deep << QString::fromLatin1(deep);
+    }
+    void largeFileShowsItsBeginningAtOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        TScriptedDialogs dialogs;
+        TfrmHelp* window = Help(Write("Help.dat", content));
+        QVERIFY(window->Loading());
+        QVERIFY(window->reHelp->document()->characterCount() < text.size());
+        while (window->Loading())
+            QCoreApplication::processEvents();
+        QTextCursor all(window->reHelp->document());
+        all.select(QTextCursor::Document);
+        QCOMPARE(ShownText(all), text);
+        QVERIFY(dialogs.Shown.isEmpty());
     }
 
     void unreadableFileStillOpensTheWindow_data()
