@@ -176,6 +176,13 @@ void TfrmHelp::btnOKClick()
 
 void TfrmHelp::btnCopyClick()
 {
+    // The whole text is copied, also the part of a large file not loaded yet.
+    Guarded([&] {
+        FLoadTimer.stop();
+        while (FLoader && FLoader->Step()) {
+        }
+        FLoader.reset();
+    });
     reHelp->selectAll();
     reHelp->copy();
 }

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -258,6 +259,16 @@ private slots:
                                    << QString("Cannot open file \"%1\". file to open is a directory.").arg(FDir.path())
                                    << QFileInfo(FDir.path()).fileName();
         QTest::newRow("empty HelpFile") << "" << "Cannot open file \"\". No file name specified." << "";
+        const QString large = Write("large.txt", {});
+        QFile(large).resize(THelpLoader::MaxFileSize + 1); // sparse: nothing of it is read
+        QTest::newRow("too large") << large << QString("Cannot open file \"%1\". It is larger than 64 MiB.").arg(large)
+                                   << "large.txt";
+        const QString pipe = FDir.filePath("pipe");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0); // opening it would wait for a writer
+        QTest::newRow("named pipe") << pipe << QString("Cannot open file \"%1\". It is not a regular file.").arg(pipe)
+                                    << "pipe";
+        QTest::newRow("device") << "/dev/zero" << "Cannot open file \"/dev/zero\". It is not a regular file."
+                                << "zero";
     }
     void unreadableFileStillOpensTheWindow()
     {
@@ -322,6 +333,8 @@ private slots:
         QTest::newRow("paragraphs and line breaks") << QByteArray(R"({\rtf1 a\line b\par c\par})") << "a\nb\nc";
         QTest::newRow("table") << QByteArray(R"({\rtf1 x\par\trowd a\cell b\par c\cell\row\trowd d\cell e\cell\row y})")
                                << "x\na\tb\nc\nd\te\ny";
+        QTest::newRow("long paragraph") << "{\\rtf1 " + QByteArray("word ").repeated(10000) + "}"
+                                        << QString("word ").repeated(10000);
         QTest::newRow("plain text") << QByteArray("\xEF\xBB\xBF" "x\xC2\xA0y\r\nz") << QString::fromUtf8("x\u00A0y\nz");
     }
     void copyKeepsTheShownText()

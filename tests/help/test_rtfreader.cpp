@@ -1,3 +1,4 @@
+#include "ui/UHelpParagraphs.h"
 #include "ui/URtfReader.h"
 
 #include <QRandomGenerator>
@@ -174,6 +175,35 @@ private slots:
         QTextDocument document;
         QVERIFY(ReadRtf(rtf, TRtfSourceChars::Unicode, document));
         QTEST(StructureOf(document), "structure");
+    }
+
+    void longParagraphGoesOnInBlocks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QStringLiteral("word ").repeated(10000);
+        QTest::newRow("no spaces") << QString::fromUtf8("x\U0001F600").repeated(20000);
+    }
+    void longParagraphGoesOnInBlocks()
+    {
+        // Qt lays a block out in one piece; a long paragraph in one block would hold the window.
+        QFETCH(QString, text);
+        QTextDocument document;
+        QVERIFY(ReadRtf(R"({\rtf1\pard\fi300\sb100\sa200 )" + text + R"(\par next\par})", TRtfSourceChars::Unicode,
+                        document));
+        QString joined;
+        QTextBlock block = document.begin();
+        for (; block.text() != u"next"; block = block.next()) {
+            QVERIFY(block.length() - 1 <= TParagraphWriter::MaxParagraphChars);
+            QVERIFY(!block.text().isEmpty() && !block.text().back().isHighSurrogate());
+            const bool first = block == document.begin();
+            QCOMPARE(ContinuesParagraph(block), !first);
+            QCOMPARE(block.blockFormat().textIndent(), first ? 20.0 : 0.0);
+            QCOMPARE(block.blockFormat().bottomMargin(), block.next().text() == u"next" ? 200 / 15.0 : 0.0);
+            joined += block.text();
+        }
+        QCOMPARE(joined, text);
+        QVERIFY(document.blockCount() > 3);
+        QVERIFY(!ContinuesParagraph(block));
     }
 
     void tableColumnsFollowTheCellEdges()
