@@ -106,9 +106,10 @@ QByteArray ManyLinesText(qsizetype size)
     return text;
 }
 
-// Opens the help window on the file and runs the event loop until the text
-// stops growing: the time until the text is first painted, the longest time
-// the event loop did not answer, and the time until the layout settled.
+// Opens the help window on the file and runs the event loop until the file is
+// in and a second more has passed: the time until the text is first painted,
+// the longest time the event loop did not answer, and the time until the
+// whole file was in the window.
 void MeasureShown(const QString& label, const QByteArray& content)
 {
     QTemporaryDir dir;
@@ -123,7 +124,6 @@ void MeasureShown(const QString& label, const QByteArray& content)
     double lastTick = 0;
     double maxBlock = 0;
     double painted = -1;
-    double lastGrowth = 0;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -149,15 +149,16 @@ void MeasureShown(const QString& label, const QByteArray& content)
             painted = clock.nsecsElapsed() / 1e6;
     };
     window->reHelp->viewport()->installEventFilter(&filter);
-    QObject::connect(window->reHelp->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                     [&] { lastGrowth = clock.nsecsElapsed() / 1e6; });
-    const auto settled = [&] { return painted >= 0 && clock.nsecsElapsed() / 1e6 > std::max(lastGrowth, painted) + 1000; };
-    while (!settled() && clock.elapsed() < 120'000)
+    double loaded = window->Loading() ? -1 : clock.nsecsElapsed() / 1e6;
+    while ((painted < 0 || loaded < 0 || clock.nsecsElapsed() / 1e6 < loaded + 1000) && clock.elapsed() < 300'000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (loaded < 0 && !window->Loading())
+            loaded = clock.nsecsElapsed() / 1e6;
+    }
     window->reHelp->viewport()->removeEventFilter(&filter);
     PrintFigure(label + " until painted", painted, "ms");
     PrintFigure(label + " longest unanswered", maxBlock, "ms");
-    PrintFigure(label + " until laid out", lastGrowth, "ms");
+    PrintFigure(label + " until loaded", loaded, "ms");
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
