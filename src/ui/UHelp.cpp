@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +31,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
-    reHelp = new QTextEdit(Panel1);
+    reHelp = new THelpTextEdit(Panel1);
     reHelp->setReadOnly(true);
     reHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -49,7 +48,8 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     btnCopy = new QPushButton(QStringLiteral("&Copy"), SizeGripPanel1);
     btnCopy->setGeometry(120, 8, 75, 25);
     for (QPushButton* button : {btnOK, btnCopy}) {
-        button->setAutoDefault(false); // neither is a default button
+        // Enter clicks the focused button; outside a dialog neither becomes a default button.
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
     connect(btnOK, &QPushButton::clicked, this, &TfrmHelp::btnOKClick);
@@ -66,6 +66,8 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     btnOK->setFocus();
     PreviewKeys(this);
 }
+
+TfrmHelp::~TfrmHelp() = default;
 
 void TfrmHelp::PreviewKeys(QWidget* widget)
 {
@@ -91,9 +93,35 @@ void TfrmHelp::showEvent(QShowEvent* event)
 
 void TfrmHelp::FormShow()
 {
-    std::unique_ptr<QTextDocument> document = LoadHelpDocument(FFileName, reHelp->font());
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(reHelp->font());
+    auto loader = std::make_unique<THelpLoader>(FFileName, *document);
+    const bool more = loader->Step();
     document->setParent(reHelp); // reHelp owns it and frees the document it replaces
     reHelp->setDocument(document.release());
+    if (more) {
+        FLoader = std::move(loader);
+        FLoadTimer.start(0, this);
+    }
+}
+
+void TfrmHelp::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != FLoadTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    FLoadTimer.stop(); // an error ends the loading
+    Guarded([&] { LoadStep(); });
+}
+
+void TfrmHelp::LoadStep()
+{
+    if (FLoader->Step())
+        FLoadTimer.start(0, this);
+    else
+        FLoader.reset();
 }
 
 void TfrmHelp::closeEvent(QCloseEvent* event)
@@ -148,6 +176,13 @@ void TfrmHelp::btnOKClick()
 
 void TfrmHelp::btnCopyClick()
 {
+    // The whole text is copied, also the part of a large file not loaded yet.
+    Guarded([&] {
+        FLoadTimer.stop();
+        while (FLoader && FLoader->Step()) {
+        }
+        FLoader.reset();
+    });
     reHelp->selectAll();
     reHelp->copy();
 }

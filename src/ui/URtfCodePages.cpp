@@ -19,6 +19,7 @@ char16_t SymbolChar(uchar byte)
 int CodePageOfCharset(int charset, int ansiCodePage)
 {
     switch (charset) {
+    case 0: return 1252;
     case 2: return SymbolCodePage;
     case 77: return 10000;
     case 128: return 932;

@@ -9,7 +9,8 @@
 constexpr int SymbolCodePage = 42;
 
 // The code page a font's character set implies; the document's ANSI code page
-// for the ANSI and default sets and for sets without one of their own.
+// for the default set (1), for sets without one of their own and for a font
+// that names no set (a negative charset).
 int CodePageOfCharset(int charset, int ansiCodePage);
 
 // Decodes the bytes of RTF's "\'hh" escapes, which are written in the code page

@@ -23,6 +23,9 @@ public:
 
     explicit TRtfLexer(QStringView source) : FSource(source) {}
     TRtfToken Next();
+    // How many characters of the source were read.
+    qsizetype Position() const { return FPos; }
+    bool AtEnd() const { return FPos >= FSource.size(); }
 
 private:
     TRtfToken ReadControl();

@@ -1,5 +1,6 @@
 #include "ui/URtfReader.h"
 
+#include "ui/UHelpParagraphs.h"
 #include "ui/URtfCodePages.h"
 #include "ui/URtfLexer.h"
 
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -19,11 +21,17 @@ namespace {
 
 constexpr int MaxDepth = 200;       // real documents nest a few dozen groups at most
 constexpr int MaxTabStops = 64;
+constexpr int MaxColumns = 63; // as many cells as a word processor puts in a row
 constexpr int MaxFallbackCount = 64;
 constexpr int MaxTwips = 31680;     // 22 inches, the widest page word processors know
 constexpr int MaxHalfPoints = 3276; // 1638 points
+// Qt finds a character format among those of the document by a hash that
+// ignores the font family, so formats differing only there are compared one by
+// one; past this many families the default font stands in for further ones.
+constexpr int MaxFontFamilies = 64;
 constexpr int DefaultHalfPoints = 24;
 constexpr double TwipsPerPixel = 15; // 1440 twips an inch at 96 pixels an inch
+constexpr int PageTextTwips = 9360; // 6.5 inches, the text width of a default page
 
 enum class TDestination { Text, Skip, FontTable, ColorTable };
 
@@ -41,6 +49,12 @@ struct TCharState {
     bool operator==(const TCharState&) const = default;
 };
 
+size_t qHash(const TCharState& s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.Bold, s.Italic, s.Underline, s.Strike, s.Hidden, s.Font, s.HalfPoints, s.Color,
+                      s.Highlight, int(s.VAlign));
+}
+
 struct TParaState {
     Qt::Alignment Align = Qt::AlignLeft;
     int Left = 0;
@@ -49,6 +63,8 @@ struct TParaState {
     int Before = 0;
     int After = 0;
     QList<int> Tabs;
+    bool InTable = false;
+    bool operator==(const TParaState&) const = default;
 };
 
 struct TGroup {
@@ -60,7 +76,7 @@ struct TGroup {
 
 struct TFont {
     QString Name;
-    int Charset = 0;
+    int Charset = -1; // none given: the document's code page applies
     int CodePage = 0; // an explicit "\cpg"; 0 when the character set decides
 };
 
@@ -69,7 +85,7 @@ enum class TWord {
     Super, Sub, NoSuperSub, Plain,
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify,
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
-    Par, Line, Tab, Cell, Unicode, FallbackCount,
+    Par, Line, Tab, Cell, Row, RowDefaults, CellEdge, InTable, Unicode, FallbackCount,
     Mac, Pc, Pca, AnsiCodePage, DefaultFont,
     FontTable, ColorTable, Red, Green, Blue, FontCharset, FontCodePage,
 };
@@ -88,8 +104,10 @@ const QHash<QString, TWord>& Words()
             {"li", TWord::LeftIndent}, {"lin", TWord::LeftIndent}, {"ri", TWord::RightIndent},
             {"rin", TWord::RightIndent}, {"fi", TWord::FirstIndent}, {"sb", TWord::SpaceBefore},
             {"sa", TWord::SpaceAfter}, {"tx", TWord::TabStop}, {"tb", TWord::TabStop},
-            {"par", TWord::Par}, {"sect", TWord::Par}, {"page", TWord::Par}, {"row", TWord::Par},
-            {"line", TWord::Line}, {"tab", TWord::Tab}, {"cell", TWord::Cell}, {"nestcell", TWord::Cell},
+            {"par", TWord::Par}, {"sect", TWord::Par}, {"page", TWord::Par},
+            {"line", TWord::Line}, {"tab", TWord::Tab}, {"cell", TWord::Cell}, {"nestcell", TWord::Tab},
+            {"row", TWord::Row}, {"trowd", TWord::RowDefaults}, {"cellx", TWord::CellEdge},
+            {"intbl", TWord::InTable},
             {"u", TWord::Unicode}, {"uc", TWord::FallbackCount},
             {"mac", TWord::Mac}, {"pc", TWord::Pc}, {"pca", TWord::Pca}, {"ansicpg", TWord::AnsiCodePage},
             {"deff", TWord::DefaultFont},
@@ -117,6 +135,11 @@ const QHash<QString, char16_t>& SpecialChars()
     return chars;
 }
 
+bool IsPicture(const QString& word)
+{
+    return word == u"pict" || word == u"shppict" || word == u"nonshppict" || word == u"object";
+}
+
 // Destinations whose content is not part of the text.
 const QSet<QString>& SkippedDestinations()
 {
@@ -131,14 +154,17 @@ const QSet<QString>& SkippedDestinations()
     return skipped;
 }
 
+}
+
 class TRtfReader {
 public:
     TRtfReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
-        : FLexer(source), FChars(chars), FCursor(&document)
+        : FLexer(source), FChars(chars), FCursor(&document), FWriter(FCursor)
     {
     }
 
-    bool Read();
+    // Reads on until the source is read up to the position.
+    TRtfPieceReader::TResult Read(qsizetype until);
 
 private:
     bool IsByte(const TRtfToken& t) const;
@@ -155,23 +181,46 @@ private:
     void FontTableText(QStringView text);
     void ColorTableText(QStringView text);
     void Paragraph();
+    void PlaceText();
+    void OpenRow();
+    void EnterCell();
+    void EndCell();
+    void EndRow();
+    void SetColumnWidths();
+    bool DropEmptyLastBlock();
     void FlushBytes();
     void FlushRun();
     void CommitFontName();
     void Finish(const TParaState& lastParagraph);
     int CodePage() const;
-    QTextCharFormat CharFormat(const TCharState& state) const;
+    const QTextCharFormat& CharFormat(const TCharState& state);
+    QString FamilyOf(int font);
     static QTextBlockFormat BlockFormat(const TParaState& state);
+    const QTextBlockFormat& ParagraphFormat();
     TGroup& Top() { return FGroups.back(); }
 
     TRtfLexer FLexer;
     TRtfSourceChars FChars;
     QTextCursor FCursor;
+    TParagraphWriter FWriter;
+    // The table rows go into: from a row's first text or "\cell" to its "\row",
+    // and between rows, until text outside a table follows.
+    QTextTable* FTable = nullptr;
+    bool FRowPending = false; // "\trowd" came; the row starts with what follows
+    bool FRowOpen = false;
+    bool FCellOpen = false;
+    int FColumn = 0;
+    QList<int> FCellEdges; // right edges of the row's cells, in twips
+    bool FPictureInParagraph = false;
     TCodePageDecoder FDecoder;
     std::vector<TGroup> FGroups;
     int FAnsiCodePage = 1252;
     int FDefaultFont = 0;
     std::map<int, TFont> FFonts;
+    QHash<TCharState, QTextCharFormat> FFormats;
+    QSet<QString> FFamilies; // those the document's text uses
+    TParaState FParagraphState; // FParagraphFormat is BlockFormat of it
+    QTextBlockFormat FParagraphFormat = BlockFormat({});
     int FFontEntry = -1;
     QString FFontName;
     QList<std::optional<QColor>> FColors;
@@ -184,24 +233,29 @@ private:
     int FFallbackLeft = 0;
 };
 
-bool TRtfReader::Read()
+TRtfPieceReader::TResult TRtfReader::Read(qsizetype until)
 {
+    using TResult = TRtfPieceReader::TResult;
     for (;;) {
+        if (FLexer.Position() >= until && !FLexer.AtEnd()) {
+            FlushRun(); // what was read shows
+            return TResult::More;
+        }
         const TRtfToken t = FLexer.Next();
         if (!IsByte(t))
             FlushBytes();
         switch (t.Kind) {
         case TRtfToken::tkEnd:
             Finish(Top().Para); // truncated: show what was read
-            return true;
+            return TResult::Done;
         case TRtfToken::tkGroupStart:
             if (!OpenGroup())
-                return false;
+                return TResult::Failed;
             continue;
         case TRtfToken::tkGroupEnd:
             if (FGroups.size() == 1) {
                 Finish(Top().Para); // whatever follows the document's group is not part of it
-                return true;
+                return TResult::Done;
             }
             CloseGroup();
             continue;
@@ -258,6 +312,9 @@ void TRtfReader::CloseGroup()
 void TRtfReader::ControlWord(const TRtfToken& t)
 {
     TGroup& group = Top();
+    // A picture's group opened in the text ("{\pict" or "{\*\shppict"), not one inside another picture.
+    if (IsPicture(t.Word) && FGroups.size() > 1 && FGroups[FGroups.size() - 2].Dest == TDestination::Text)
+        FPictureInParagraph = true;
     if (group.Dest == TDestination::Skip)
         return;
     if (SkippedDestinations().contains(t.Word)) {
@@ -349,8 +406,24 @@ void TRtfReader::ParaWord(TWord word, const TRtfToken& t)
         break;
     case TWord::Par: Paragraph(); break;
     case TWord::Line: Text(u"\u2028"); break;
-    case TWord::Tab:
-    case TWord::Cell: Text(u"\t"); break;
+    case TWord::Tab: Text(u"\t"); break;
+    case TWord::Cell:
+        if (Top().Dest == TDestination::Text)
+            EndCell();
+        break;
+    case TWord::Row:
+        if (Top().Dest == TDestination::Text)
+            EndRow();
+        break;
+    case TWord::RowDefaults:
+        FRowPending = !FRowOpen;
+        FCellEdges.clear();
+        break;
+    case TWord::CellEdge:
+        if (FCellEdges.size() < MaxColumns)
+            FCellEdges.append(std::max(twips, 0));
+        break;
+    case TWord::InTable: p.InTable = true; break;
     default: break;
     }
 }
@@ -412,6 +485,7 @@ void TRtfReader::Text(QStringView text)
     case TDestination::Text:
         if (Top().Char.Hidden)
             return;
+        PlaceText();
         if (!(Top().Char == FRunChar)) {
             FlushRun();
             FRunChar = Top().Char;
@@ -450,9 +524,111 @@ void TRtfReader::ColorTableText(QStringView text)
 
 void TRtfReader::Paragraph()
 {
+    PlaceText();
     FlushRun();
-    FCursor.setBlockFormat(BlockFormat(Top().Para));
-    FCursor.insertBlock(QTextBlockFormat(), CharFormat(Top().Char));
+    // A paragraph that held only a picture, which is not shown, leaves no empty line.
+    const bool onlyPicture = FPictureInParagraph && FCursor.block().length() == 1;
+    FPictureInParagraph = false;
+    if (!onlyPicture)
+        FWriter.EndParagraph(ParagraphFormat(), CharFormat(Top().Char));
+}
+
+// Text, paragraphs and cells of a table row go into its cells.
+void TRtfReader::PlaceText()
+{
+    if (!FRowOpen) {
+        if (!FRowPending && !Top().Para.InTable) {
+            FTable = nullptr; // the next row makes a new table
+            return;
+        }
+        OpenRow();
+    }
+    if (!FCellOpen)
+        EnterCell();
+}
+
+void TRtfReader::OpenRow()
+{
+    FlushRun();
+    if (FTable) {
+        FTable->appendRows(1);
+    } else {
+        // The paragraph mark before the table is where the table starts: no empty line before it.
+        DropEmptyLastBlock();
+        QTextTableFormat format;
+        format.setCellPadding(2);
+        format.setBorderCollapse(true);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(QColor(Qt::gray));
+        FTable = FCursor.insertTable(1, 1, format);
+    }
+    FRowOpen = true;
+    FRowPending = false;
+    FCellOpen = false;
+    FColumn = 0;
+}
+
+void TRtfReader::EnterCell()
+{
+    FlushRun();
+    if (FColumn >= FTable->columns())
+        FTable->appendColumns(FColumn + 1 - FTable->columns());
+    FCursor = FTable->cellAt(FTable->rows() - 1, FColumn).lastCursorPosition();
+    FCellOpen = true;
+}
+
+void TRtfReader::EndCell()
+{
+    PlaceText();
+    FlushRun();
+    // A cell's last paragraph mark only ends the cell.
+    if (!DropEmptyLastBlock())
+        FWriter.FormatParagraph(ParagraphFormat());
+    FPictureInParagraph = false;
+    FCellOpen = false;
+    FColumn = std::min(FColumn + 1, MaxColumns - 1); // cells past the last column add to it
+}
+
+void TRtfReader::EndRow()
+{
+    if (!FRowOpen)
+        return;
+    FlushRun();
+    FRowOpen = false;
+    FCellOpen = false;
+    if (FTable->rows() == 1)
+        SetColumnWidths();
+    FCursor.setPosition(FTable->lastPosition() + 1); // the block after the table
+}
+
+// The first row's cell edges, which may come before or after its cells, size
+// the columns. The window stands for the page: a table as wide as the page's
+// text fills the window, and none is wider.
+void TRtfReader::SetColumnWidths()
+{
+    const int total = FCellEdges.isEmpty() ? 0 : *std::max_element(FCellEdges.cbegin(), FCellEdges.cend());
+    if (total == 0)
+        return;
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int edge : std::as_const(FCellEdges)) {
+        widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * std::max(edge - left, 0) / total));
+        left = std::max(edge, left);
+    }
+    QTextTableFormat format = FTable->format();
+    format.setColumnWidthConstraints(widths);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, std::min(100.0, 100.0 * total / PageTextTwips)));
+    FTable->setFormat(format);
+}
+
+// Removes the cursor's block when it is empty and follows a paragraph of the same frame.
+bool TRtfReader::DropEmptyLastBlock()
+{
+    if (FCursor.block().length() != 1 || FCursor.position() == 0
+        || FCursor.document()->characterAt(FCursor.position() - 1) != QChar::ParagraphSeparator)
+        return false;
+    FCursor.deletePreviousChar();
+    return true;
 }
 
 void TRtfReader::FlushBytes()
@@ -468,7 +644,7 @@ void TRtfReader::FlushRun()
 {
     if (FRun.isEmpty())
         return;
-    FCursor.insertText(FRun, CharFormat(FRunChar));
+    FWriter.InsertText(FRun, CharFormat(FRunChar), ParagraphFormat());
     FRun.clear();
 }
 
@@ -483,10 +659,10 @@ void TRtfReader::Finish(const TParaState& lastParagraph)
 {
     FlushBytes();
     FlushRun();
-    FCursor.setBlockFormat(BlockFormat(lastParagraph));
+    EndRow();
+    FWriter.FormatParagraph(BlockFormat(lastParagraph));
     // Word processors end every paragraph, the last one too; no empty line follows it.
-    if (FCursor.block().length() == 1 && FCursor.block().previous().isValid())
-        FCursor.deletePreviousChar();
+    DropEmptyLastBlock();
 }
 
 int TRtfReader::CodePage() const
@@ -503,13 +679,14 @@ int TRtfReader::CodePage() const
     return CodePageOfCharset(found->second.Charset, FAnsiCodePage);
 }
 
-QTextCharFormat TRtfReader::CharFormat(const TCharState& state) const
+// Built once for each state; the font and colour tables are complete by the time text uses them.
+const QTextCharFormat& TRtfReader::CharFormat(const TCharState& state)
 {
+    if (const auto found = FFormats.constFind(state); found != FFormats.cend())
+        return *found;
     QTextCharFormat format;
-    const auto font = FFonts.find(state.Font < 0 ? FDefaultFont : state.Font);
-    // Symbol fonts' glyphs were mapped to their Unicode characters already.
-    if (font != FFonts.end() && !font->second.Name.isEmpty() && font->second.Charset != 2)
-        format.setFontFamilies({font->second.Name});
+    if (const QString family = FamilyOf(state.Font < 0 ? FDefaultFont : state.Font); !family.isEmpty())
+        format.setFontFamilies({family});
     format.setFontPointSize(state.HalfPoints / 2.0);
     if (state.Bold)
         format.setFontWeight(QFont::Bold);
@@ -521,7 +698,33 @@ QTextCharFormat TRtfReader::CharFormat(const TCharState& state) const
         format.setForeground(*FColors[state.Color]);
     if (state.Highlight > 0 && state.Highlight < FColors.size() && FColors[state.Highlight])
         format.setBackground(*FColors[state.Highlight]);
-    return format;
+    return *FFormats.insert(state, format);
+}
+
+// Empty for the document's default font.
+QString TRtfReader::FamilyOf(int font)
+{
+    const auto found = FFonts.find(font);
+    // Symbol fonts' glyphs were mapped to their Unicode characters already.
+    if (found == FFonts.end() || found->second.Name.isEmpty() || found->second.Charset == 2)
+        return {};
+    const QString& family = found->second.Name;
+    if (!FFamilies.contains(family)) {
+        if (FFamilies.size() >= MaxFontFamilies)
+            return {};
+        FFamilies.insert(family);
+    }
+    return family;
+}
+
+// The format of the paragraph being read, made anew only when its state changed.
+const QTextBlockFormat& TRtfReader::ParagraphFormat()
+{
+    if (!(Top().Para == FParagraphState)) {
+        FParagraphState = Top().Para;
+        FParagraphFormat = BlockFormat(FParagraphState);
+    }
+    return FParagraphFormat;
 }
 
 QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)
@@ -543,21 +746,32 @@ QTextBlockFormat TRtfReader::BlockFormat(const TParaState& state)
     return format;
 }
 
-}
-
 bool IsRtf(QStringView text)
 {
     return text.startsWith(u"{\\rtf");
+}
+
+TRtfPieceReader::TRtfPieceReader(QStringView source, TRtfSourceChars chars, QTextDocument& document)
+    : FDocument(document), FReader(std::make_unique<TRtfReader>(source, chars, document))
+{
+}
+
+TRtfPieceReader::~TRtfPieceReader() = default;
+
+TRtfPieceReader::TResult TRtfPieceReader::Read(qsizetype chars)
+{
+    FRead += chars;
+    // One edit block: the document lays the piece out once, not after every insertion.
+    QTextCursor block(&FDocument);
+    block.beginEditBlock();
+    const TResult result = FReader->Read(FRead);
+    block.endEditBlock();
+    return result;
 }
 
 bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document)
 {
     if (!IsRtf(source))
         return false;
-    // One edit block: the document lays itself out once, not after every insertion.
-    QTextCursor block(&document);
-    block.beginEditBlock();
-    const bool read = TRtfReader(source, chars, document).Read();
-    block.endEditBlock();
-    return read;
+    return TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <memory>
 
 class QTextDocument;
 
@@ -17,11 +18,33 @@ bool IsRtf(QStringView text);
 // fallback, "\'hh" in the document's or the font's code page, bold, italic,
 // underline, strike-through, super- and subscript, hidden text, font and
 // colour tables, font size, text and highlight colours, paragraphs with their
-// alignment, indents, spacing and tab stops, line breaks, tabs, table cells
-// and rows, and the usual special characters. Pictures, field instructions,
-// "\*" destinations and the other non-text destinations are skipped; a field
-// shows its result. Truncated input shows what was read. Returns false when the
+// alignment, indents, spacing and tab stops, line breaks, tabs, tables (rows
+// of cells holding paragraphs, sized by the first row's cell edges), and the
+// usual special characters. Pictures, field instructions, "\*" destinations
+// and the other non-text destinations are skipped; a paragraph that held only
+// a picture leaves no empty line. A field shows its result. Truncated input shows what was read. Returns false when the
 // text is not RTF or nests groups too deeply to be a real document; the
 // document is then half-filled and to be discarded. Works in one pass, so any
 // input ends in time proportional to its length.
 bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document);
+
+class TRtfReader;
+
+// ReadRtf a piece at a time, so that a large document can be shown while it is
+// read. The source, which must be RTF, and the document outlive the reader.
+class TRtfPieceReader {
+public:
+    enum class TResult { More, Done, Failed };
+
+    TRtfPieceReader(QStringView source, TRtfSourceChars chars, QTextDocument& document);
+    ~TRtfPieceReader();
+
+    // Reads about that many more characters of the source into the document.
+    // Failed: as ReadRtf's false.
+    TResult Read(qsizetype chars);
+
+private:
+    QTextDocument& FDocument;
+    std::unique_ptr<TRtfReader> FReader;
+    qsizetype FRead = 0;
+};

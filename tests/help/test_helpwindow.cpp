@@ -2,6 +2,7 @@
 #include "data/ULeakRegistry.h"
 #include "settings/UStrings.h"
 #include "ui/UHelp.h"
+#include "ui/UHelpText.h"
 #include "ui/UMyHelp.h"
 #include "ui/USizeGribPanel.h"
 
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -149,6 +151,29 @@ private slots:
         QCOMPARE(OpenHelpWindows(), 0);
     }
 
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onCopy");
+        QTest::newRow("Return on OK") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter on OK") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Return on Copy") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter on Copy") << int(Qt::Key_Enter) << true;
+    }
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, onCopy);
+        TScriptedDialogs dialogs;
+        QGuiApplication::clipboard()->clear();
+        TfrmHelp* window = Help(Write("Help.txt", "entered"));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        (onCopy ? window->btnCopy : window->btnOK)->setFocus();
+        PressKey(window, Qt::Key(key));
+        QCOMPARE(HelpWindowsManager.HasWindow(0), onCopy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), onCopy ? QStringLiteral("entered") : QString());
+    }
+
     void loading_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -190,6 +215,37 @@ private slots:
         QCOMPARE(dialogs.Texts(), error.isEmpty() ? QStringList() : QStringList{error});
     }
 
+    void largeFileShowsItsBeginningAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QByteArray lines;
+        for (int i = 0; lines.size() < 5 * THelpLoader::StepChars; ++i)
+            lines += "line " + QByteArray::number(i) + (i % 3 ? "\n" : "\r\n");
+        QTest::newRow("text lines") << lines << QString::fromLatin1(lines).replace("\r\n", "\n");
+        const QByteArray words = QByteArray("word ").repeated(5 * THelpLoader::StepChars / 5);
+        QTest::newRow("one line of text") << words << QString::fromLatin1(words);
+        QTest::newRow("RTF") << "{\\rtf1 " + QByteArray("w\\par ").repeated(THelpLoader::StepChars) + "}"
+                             << QString("w\n").repeated(THelpLoader::StepChars).chopped(1);
+        const QByteArray deep = "{\\rtf1 x\\par " + QByteArray(5 * THelpLoader::StepChars, ' ') + QByteArray(300, '{');
+        QTest::newRow("RTF found too deep after a while, as text") << deep << QString::fromLatin1(deep);
+    }
+    void largeFileShowsItsBeginningAtOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        TScriptedDialogs dialogs;
+        TfrmHelp* window = Help(Write("Help.dat", content));
+        QVERIFY(window->Loading());
+        QVERIFY(window->reHelp->document()->characterCount() < text.size());
+        while (window->Loading())
+            QCoreApplication::processEvents();
+        QTextCursor all(window->reHelp->document());
+        all.select(QTextCursor::Document);
+        QCOMPARE(ShownText(all), text);
+        QVERIFY(dialogs.Shown.isEmpty());
+    }
+
     void unreadableFileStillOpensTheWindow_data()
     {
         QTest::addColumn<QString>("helpFile");
@@ -203,6 +259,16 @@ private slots:
                                    << QString("Cannot open file \"%1\". file to open is a directory.").arg(FDir.path())
                                    << QFileInfo(FDir.path()).fileName();
         QTest::newRow("empty HelpFile") << "" << "Cannot open file \"\". No file name specified." << "";
+        const QString large = Write("large.txt", {});
+        QFile(large).resize(THelpLoader::MaxFileSize + 1); // sparse: nothing of it is read
+        QTest::newRow("too large") << large << QString("Cannot open file \"%1\". It is larger than 64 MiB.").arg(large)
+                                   << "large.txt";
+        const QString pipe = FDir.filePath("pipe");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0); // opening it would wait for a writer
+        QTest::newRow("named pipe") << pipe << QString("Cannot open file \"%1\". It is not a regular file.").arg(pipe)
+                                    << "pipe";
+        QTest::newRow("device") << "/dev/zero" << "Cannot open file \"/dev/zero\". It is not a regular file."
+                                << "zero";
     }
     void unreadableFileStillOpensTheWindow()
     {
@@ -257,6 +323,29 @@ private slots:
         QTest::mouseClick(window->btnCopy, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("First line\nSecond line"));
         QCOMPARE(window->reHelp->textCursor().selection().toPlainText(), QStringLiteral("First line\nSecond line"));
+    }
+
+    void copyKeepsTheShownText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("non-breaking space") << QByteArray(R"({\rtf1 a\~b})") << QString::fromUtf8("a\u00A0b");
+        QTest::newRow("paragraphs and line breaks") << QByteArray(R"({\rtf1 a\line b\par c\par})") << "a\nb\nc";
+        QTest::newRow("table") << QByteArray(R"({\rtf1 x\par\trowd a\cell b\par c\cell\row\trowd d\cell e\cell\row y})")
+                               << "x\na\tb\nc\nd\te\ny";
+        QTest::newRow("long paragraph") << "{\\rtf1 " + QByteArray("word ").repeated(10000) + "}"
+                                        << QString("word ").repeated(10000);
+        QTest::newRow("plain text") << QByteArray("\xEF\xBB\xBF" "x\xC2\xA0y\r\nz") << QString::fromUtf8("x\u00A0y\nz");
+    }
+    void copyKeepsTheShownText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, copied);
+        TScriptedDialogs dialogs;
+        TfrmHelp* window = Help(Write("Help.dat", content));
+        QTest::mouseClick(window->btnCopy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml()); // pasted into a word processor it keeps its form
     }
 
     void layoutFollowsTheSize()

@@ -1,8 +1,10 @@
+#include "ui/UHelpParagraphs.h"
 #include "ui/URtfReader.h"
 
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -14,6 +16,35 @@ QString TextOf(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         blocks.append(block.text());
     return blocks.join(u'\n');
+}
+
+// The document's frame by frame: a paragraph as its text, a table as
+// "{a|b;c|d}" (cells of a row by "|", rows by ";", paragraphs in a cell by "/"),
+// joined by "\n".
+QString StructureOf(const QTextDocument& document)
+{
+    QStringList items;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentBlock().isValid()) {
+            items.append(it.currentBlock().text());
+            continue;
+        }
+        const auto* table = qobject_cast<const QTextTable*>(it.currentFrame());
+        QStringList rows;
+        for (int r = 0; table && r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QStringList blocks;
+                for (auto b = cell.begin(); !b.atEnd(); ++b)
+                    blocks.append(b.currentBlock().text());
+                cells.append(blocks.join(u'/'));
+            }
+            rows.append(cells.join(u'|'));
+        }
+        items.append(u'{' + rows.join(u';') + u'}');
+    }
+    return items.join(u'\n');
 }
 
 // The character format of the first fragment holding the text.
@@ -52,6 +83,12 @@ private slots:
         QTest::newRow("hex in font charset")
             << R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial CYR;}}\f1\'cf\f0\'e9})"
             << QString::fromUtf8("\u041F\u00E9");
+        QTest::newRow("ANSI charset is 1252 whatever the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0 caf\'e9})" << QString::fromUtf8("caf\u00E9");
+        QTest::newRow("font without charset in the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf})" << QString::fromUtf8("\u041F");
+        QTest::newRow("default charset in the document's code page")
+            << R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset1 Arial;}}\f0 \'cf})" << QString::fromUtf8("\u041F");
         QTest::newRow("double-byte code page") << R"({\rtf1\ansi\ansicpg932 \'93\'fa})" << QString::fromUtf8("\u65E5");
         QTest::newRow("unknown code page reads as Latin-1") << R"({\rtf1\ansi\ansicpg99999 \'e9})"
                                                             << QString::fromUtf8("\u00E9");
@@ -74,7 +111,6 @@ private slots:
         QTest::newRow("symbol font bullet")
             << R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}{\pntext\f1\'b7\tab}Item})"
             << QString::fromUtf8("\u2022\tItem");
-        QTest::newRow("table cells and rows") << R"({\rtf1\trowd a\cell b\cell\row c})" << "a\tb\t\nc";
         QTest::newRow("text after the document ignored") << R"({\rtf1 a}junk)" << "a";
         QTest::newRow("extra closing braces") << R"({\rtf1 a}}}})" << "a";
         QTest::newRow("truncated shows what was read") << R"({\rtf1 {\b bold)" << "bold";
@@ -102,6 +138,86 @@ private slots:
         QTextDocument document;
         QVERIFY(ReadRtf(QString::fromLatin1(file), TRtfSourceChars::CodePageBytes, document));
         QCOMPARE(TextOf(document), QString::fromUtf8("\u041F\u0440\u0438 \u0438"));
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("structure");
+        QTest::newRow("row between paragraphs")
+            << R"({\rtf1 before\par\trowd\cellx1000\cellx2000 a\cell b\cell\row after\par})" << "before\n{a|b}\nafter";
+        QTest::newRow("rows of one table")
+            << R"({\rtf1\pard x\par\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row)"
+               R"(\trowd\cellx1000\cellx2000\pard\intbl c\cell d\cell\row\pard y\par})"
+            << "x\n{a|b;c|d}\ny";
+        QTest::newRow("row properties after the cells")
+            << R"({\rtf1 x\par\pard\intbl a\cell b\cell\pard\intbl{\trowd\cellx1000\cellx2000\row}\pard after\par})"
+            << "x\n{a|b}\nafter";
+        QTest::newRow("paragraph mark before each cell")
+            << R"({\rtf1 x\par{\trowd\trgaph120\cellx4320\cellx8640\trkeep\intbl{{\intbl {\pard\ql\b A\par}\cell})"
+               R"({\intbl {\pard\ql B\par}\cell}}\intbl\row}{\pard\ql after\par}})"
+            << "x\n{A|B}\nafter";
+        QTest::newRow("paragraphs in a cell") << R"({\rtf1 x\par\trowd a\par b\cell c\cell\row y})" << "x\n{a/b|c}\ny";
+        QTest::newRow("rows of different lengths") << R"({\rtf1 x\par\trowd a\cell\row\trowd b\cell c\cell\row y})"
+                                                   << "x\n{a|;b|c}\ny";
+        QTest::newRow("tables apart") << R"({\rtf1 x\par\trowd a\cell\row y\par\trowd b\cell\row z})"
+                                      << "x\n{a}\ny\n{b}\nz";
+        QTest::newRow("table first") << R"({\rtf1\trowd a\cell\row x})" << "\n{a}\nx";
+        QTest::newRow("table last") << R"({\rtf1 x\par\trowd a\cell\row})" << "x\n{a}\n";
+        QTest::newRow("picture paragraph leaves no line") << R"({\rtf1 a\par{\pict\pngblip 89}\par b\par})" << "a\nb";
+        QTest::newRow("shape picture paragraph leaves no line")
+            << R"({\rtf1 a\par{\*\shppict{\pict\pngblip 89}}{\nonshppict{\pict 00}}\par b\par})" << "a\nb";
+        QTest::newRow("picture beside text keeps the paragraph") << R"({\rtf1 a{\pict 89}\par b\par})" << "a\nb";
+    }
+    void tables()
+    {
+        QFETCH(QString, rtf);
+        QTextDocument document;
+        QVERIFY(ReadRtf(rtf, TRtfSourceChars::Unicode, document));
+        QTEST(StructureOf(document), "structure");
+    }
+
+    void longParagraphGoesOnInBlocks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QStringLiteral("word ").repeated(10000);
+        QTest::newRow("no spaces") << QString::fromUtf8("x\U0001F600").repeated(20000);
+    }
+    void longParagraphGoesOnInBlocks()
+    {
+        // Qt lays a block out in one piece; a long paragraph in one block would hold the window.
+        QFETCH(QString, text);
+        QTextDocument document;
+        QVERIFY(ReadRtf(R"({\rtf1\pard\fi300\sb100\sa200 )" + text + R"(\par next\par})", TRtfSourceChars::Unicode,
+                        document));
+        QString joined;
+        QTextBlock block = document.begin();
+        for (; block.text() != u"next"; block = block.next()) {
+            QVERIFY(block.length() - 1 <= TParagraphWriter::MaxParagraphChars);
+            QVERIFY(!block.text().isEmpty() && !block.text().back().isHighSurrogate());
+            const bool first = block == document.begin();
+            QCOMPARE(ContinuesParagraph(block), !first);
+            QCOMPARE(block.blockFormat().textIndent(), first ? 20.0 : 0.0);
+            QCOMPARE(block.blockFormat().bottomMargin(), block.next().text() == u"next" ? 200 / 15.0 : 0.0);
+            joined += block.text();
+        }
+        QCOMPARE(joined, text);
+        QVERIFY(document.blockCount() > 3);
+        QVERIFY(!ContinuesParagraph(block));
+    }
+
+    void tableColumnsFollowTheCellEdges()
+    {
+        QTextDocument document;
+        QVERIFY(ReadRtf(QStringLiteral(R"({\rtf1\trowd\cellx1170\cellx4680 a\cell b\cell\row})"), TRtfSourceChars::Unicode,
+                        document));
+        const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        const QTextTableFormat format = table->format();
+        QCOMPARE(format.width(), QTextLength(QTextLength::PercentageLength, 50)); // half a page wide
+        QCOMPARE(format.columnWidthConstraints(),
+                 (QList<QTextLength>{QTextLength(QTextLength::PercentageLength, 25),
+                                     QTextLength(QTextLength::PercentageLength, 75)}));
     }
 
     void characterFormat_data()
@@ -165,6 +281,29 @@ private slots:
         const QTextBlockFormat plain = document.findBlockByNumber(2).blockFormat();
         QCOMPARE(plain.leftMargin(), 0.0);
         QCOMPARE(plain.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    }
+
+    void fontFamiliesAreBounded()
+    {
+        // Each family a document uses makes Qt's format lookup slower; past a cap the default font serves.
+        QString rtf = QStringLiteral("{\\rtf1{\\fonttbl");
+        for (int i = 0; i < 1000; ++i)
+            rtf += QStringLiteral("{\\f%1 Family %1;}").arg(i);
+        rtf += u'}';
+        for (int i = 0; i < 1000; ++i)
+            rtf += QStringLiteral("{\\f%1\\b%2 x%1}").arg(i).arg(i % 2);
+        rtf += u'}';
+        QTextDocument document;
+        QVERIFY(ReadRtf(rtf, TRtfSourceChars::Unicode, document));
+        QSet<QString> families;
+        for (const QTextFormat& format : document.allFormats())
+            for (const QVariant& family : format.toCharFormat().fontFamilies().toList())
+                families.insert(family.toString());
+        QVERIFY2(families.size() <= 64, qPrintable(QString::number(families.size())));
+        QCOMPARE(FormatOf(document, "x0").fontFamilies().toStringList(), QStringList{"Family 0"});
+        const QTextCharFormat late = FormatOf(document, "x999");
+        QVERIFY(!late.hasProperty(QTextFormat::FontFamilies));
+        QVERIFY(late.fontWeight() == QFont::Bold); // the rest of the format stays
     }
 
     void notRtf_data()
