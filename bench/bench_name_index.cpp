@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,9 +124,10 @@ constexpr int CraftedCount = 200000;
 constexpr quint32 FinalMask = (1u << 19) - 1;
 constexpr quint32 Window = CraftedCount / 8;
 
+// What a fixed, publicly known seed gives; an attacker can compute it.
 quint32 UnseededHash(QStringView name)
 {
-    return NameHash(name);
+    return NameHash(name, 0);
 }
 
 // Brute force: about one candidate in 21 qualifies.
@@ -181,6 +184,26 @@ void CraftedFigures(const QTemporaryDir& dir)
     PrintFigure(QStringLiteral("LoadFromFile, 200,000 ordinary names"), ordinaryMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile, 200,000 crafted names"), craftedMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio crafted/ordinary"), Ratio(craftedMs, ordinaryMs), QStringLiteral("x"));
+
+    // The index itself, fed the crafted names' hashes: it shows what the
+    // process seed prevents. 15,000 names keep the fixed-seed case short; their
+    // index has 2^16 slots, so they are those that start within its first 2,500.
+    QStringList some;
+    for (const QString& name : crafted)
+        if ((UnseededHash(name) & 0xFFFF) < 2500 && some.size() < 15000)
+            some.append(name);
+    const auto indexMs = [&](const std::function<quint32(QStringView)>& hash) {
+        return BestMs(1, [&] {
+            TNameIndex index;
+            const auto nameAt = [&](int i) { return std::optional<QStringView>(some[i]); };
+            for (int i = 0; i < int(some.size()); ++i)
+                index.Appended(i, hash(some[i]), nameAt);
+        });
+    };
+    PrintFigure(QStringLiteral("index of 15,000 crafted names, fixed seed 0"), indexMs(UnseededHash),
+                QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("index of 15,000 crafted names, process seed"),
+                indexMs([](QStringView name) { return NameHash(name); }), QStringLiteral("ms"));
 }
 
 } // namespace
