@@ -41,40 +41,44 @@ double Ratio(double a, double b)
     return b > 0 ? a / b : 0;
 }
 
-// Every other entry, from the end, as Delete Orphants goes.
+// Deletes every other one of Entries entries, the odd ones: from the end as
+// Delete Orphants goes, or from the start as a run of emptied values does.
+// `remove(pos, original)` deletes the entry first at `original`, now at `pos`.
+double EveryOtherMs(bool fromEnd, const std::function<void(int, int)>& remove)
+{
+    return BestMs(1, [&] {
+        for (int k = 0; k < Deleted; ++k) {
+            const int original = fromEnd ? Entries - 1 - 2 * k : 2 * k + 1;
+            remove(fromEnd ? original : k + 1, original);
+        }
+    });
+}
+
 void BulkDeleteFigures()
 {
-    QStringList plain;
-    for (int i = 0; i < Entries; ++i)
-        plain.append(EntryName(i) + QStringLiteral("=v"));
-    const double plainMs = BestMs(1, [&] {
-        for (int i = Entries - 1; i >= 0; i -= 2)
-            plain.removeAt(i);
-    });
-    TStrStrings table;
-    FillSection(table, Entries);
-    TEntryList& list = *table.GetSection(Section);
-    const double listMs = BestMs(1, [&] {
-        for (int i = Entries - 1; i >= 0; i -= 2)
-            list.DeleteAt(i);
-    });
-    if (list.Count() != Entries - Deleted || list.FindEntry(EntryName(0)) != 0)
-        qFatal("bulk deletion left the wrong entries");
-    PrintFigure(QStringLiteral("baseline: QStringList::removeAt, 50,000 of 100,000"), plainMs, QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("DeleteAt, 50,000 of 100,000 (every other, from the end)"), listMs,
-                QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("  ratio (target <= 10)"), Ratio(listMs, plainMs), QStringLiteral("x"));
+    for (const bool fromEnd : {true, false}) {
+        QStringList plain;
+        for (int i = 0; i < Entries; ++i)
+            plain.append(EntryName(i) + QStringLiteral("=v"));
+        const double plainMs = EveryOtherMs(fromEnd, [&](int pos, int) { plain.removeAt(pos); });
 
-    // The same through SetValue with empty values: each deletion follows a lookup.
-    TStrStrings emptied;
-    FillSection(emptied, Entries);
-    const double emptyMs = BestMs(1, [&] {
-        for (int i = 1; i < Entries; i += 2)
-            emptied.SetValue(Section, EntryName(i), QString());
-    });
-    if (emptied.EntryCount(Section) != Entries - Deleted)
-        qFatal("empty values deleted the wrong entries");
-    PrintFigure(QStringLiteral("SetValue empty, 50,000 of 100,000 (every other)"), emptyMs, QStringLiteral("ms"));
+        TStrStrings table;
+        FillSection(table, Entries);
+        TEntryList& list = *table.GetSection(Section);
+        // From the start through SetValue, so each deletion follows a lookup.
+        const double tableMs = fromEnd ? EveryOtherMs(fromEnd, [&](int pos, int) { list.DeleteAt(pos); })
+                                       : EveryOtherMs(fromEnd, [&](int, int original) {
+                                             table.SetValue(Section, EntryName(original), QString());
+                                         });
+        if (list.Count() != Entries - Deleted || list.FindEntry(EntryName(0)) != 0 || list.NameAt(1) != EntryName(2))
+            qFatal("bulk deletion left the wrong entries");
+        const QString order = fromEnd ? QStringLiteral("from the end") : QStringLiteral("from the start");
+        PrintFigure(QStringLiteral("baseline: QStringList, remove 50,000 of 100,000 %1").arg(order), plainMs,
+                    QStringLiteral("ms"));
+        PrintFigure(fromEnd ? QStringLiteral("DeleteAt, the same") : QStringLiteral("SetValue empty, the same"),
+                    tableMs, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("  ratio (target <= 10)"), Ratio(tableMs, plainMs), QStringLiteral("x"));
+    }
 }
 
 void OrphanFigures()
