@@ -2,11 +2,14 @@
 
 #include <QChar>
 #include <QHashFunctions>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -21,15 +24,34 @@ inline char16_t FoldUnit(char16_t c, char16_t prev)
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
-// Appends the folded units of name to key.
-template <typename TKey>
-void AppendFolded(QStringView name, TKey& key)
+#if defined(__x86_64__) || defined(__i386__)
+// Qt's seeded hash runs on 256-bit AVX registers where the processor has
+// them and returns with their upper halves still in use; until that state is
+// cleared, the SSE code that follows pays for it (lookups measured twice as
+// slow). Only run where AVX exists, as Qt's own path requires it.
+__attribute__((target("avx"))) void ZeroUpper()
 {
-    key.reserve(key.size() + name.size());
+    _mm256_zeroupper();
+}
+
+void ClearUpperVectorState()
+{
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        ZeroUpper();
+}
+#else
+void ClearUpperVectorState() {}
+#endif
+
+// Writes the folded units of name to out, which holds name.size() units.
+void Fold(QStringView name, char16_t* out)
+{
     char16_t prev = 0;
-    for (const QChar unit : name) {
-        key.push_back(FoldUnit(unit.unicode(), prev));
-        prev = unit.unicode();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.utf16()[i];
+        out[i] = FoldUnit(c, prev);
+        prev = c;
     }
 }
 
@@ -37,16 +59,28 @@ void AppendFolded(QStringView name, TKey& key)
 
 QString NameKey(QStringView name)
 {
-    QString key;
-    AppendFolded(name, key);
+    QString key(name.size(), Qt::Uninitialized);
+    Fold(name, reinterpret_cast<char16_t*>(key.data()));
     return key;
 }
 
 quint32 NameHash(QStringView name, size_t seed)
 {
-    QVarLengthArray<char16_t, 128> key;
-    AppendFolded(name, key);
-    return quint32(qHash(QStringView(key.constData(), key.size()), seed));
+    // Most names fit the buffer on the stack; a longer one gets a string.
+    constexpr qsizetype Short = 64;
+    if (name.size() > Short)
+        return quint32(qHash(NameKey(name), seed));
+    // Keys under 16 bytes take a path of the seeded hash that is many times
+    // slower on some processors, so short names are padded with U+0000. A
+    // name may then share its hash with the same name followed by U+0000
+    // units, at most 7 of them: a bounded collision, no flood.
+    constexpr qsizetype MinUnits = 8;
+    char16_t key[Short];
+    Fold(name, key);
+    std::fill(key + name.size(), key + std::max(name.size(), MinUnits), u'\0');
+    const quint32 hash = quint32(qHash(QStringView(key, std::max(name.size(), MinUnits)), seed));
+    ClearUpperVectorState();
+    return hash;
 }
 
 quint32 NameHash(QStringView name)
