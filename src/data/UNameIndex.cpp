@@ -66,21 +66,24 @@ QString NameKey(QStringView name)
 
 quint32 NameHash(QStringView name, size_t seed)
 {
-    // Most names fit the buffer on the stack; a longer one gets a string.
-    constexpr qsizetype Short = 64;
-    if (name.size() > Short)
-        return quint32(qHash(NameKey(name), seed));
     // Keys under 16 bytes take a path of the seeded hash that is many times
     // slower on some processors, so short names are padded with U+0000. A
     // name may then share its hash with the same name followed by U+0000
     // units, at most 7 of them: a bounded collision, no flood.
     constexpr qsizetype MinUnits = 8;
-    char16_t key[Short];
-    Fold(name, key);
-    std::fill(key + name.size(), key + std::max(name.size(), MinUnits), u'\0');
-    const quint32 hash = quint32(qHash(QStringView(key, std::max(name.size(), MinUnits)), seed));
+    // Most names fit the buffer on the stack; a longer one gets a string.
+    constexpr qsizetype Short = 64;
+    size_t hash;
+    if (name.size() > Short) {
+        hash = qHash(NameKey(name), seed);
+    } else {
+        char16_t key[Short];
+        Fold(name, key);
+        std::fill(key + name.size(), key + std::max(name.size(), MinUnits), u'\0');
+        hash = qHash(QStringView(key, std::max(name.size(), MinUnits)), seed);
+    }
     ClearUpperVectorState();
-    return hash;
+    return quint32(hash);
 }
 
 quint32 NameHash(QStringView name)
