@@ -1,9 +1,15 @@
 #include "data/UNameIndex.h"
 
 #include <QChar>
+#include <QHashFunctions>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -18,36 +24,73 @@ inline char16_t FoldUnit(char16_t c, char16_t prev)
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Qt's seeded hash runs on 256-bit AVX registers where the processor has
+// them and returns with their upper halves still in use; until that state is
+// cleared, the SSE code that follows pays for it (lookups measured twice as
+// slow). Only run where AVX exists, as Qt's own path requires it.
+__attribute__((target("avx"))) void ZeroUpper()
+{
+    _mm256_zeroupper();
+}
+
+void ClearUpperVectorState()
+{
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        ZeroUpper();
+}
+#else
+void ClearUpperVectorState() {}
+#endif
+
+// Writes the folded units of name to out, which holds name.size() units.
+void Fold(QStringView name, char16_t* out)
+{
+    char16_t prev = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.utf16()[i];
+        out[i] = FoldUnit(c, prev);
+        prev = c;
+    }
+}
+
 } // namespace
 
 QString NameKey(QStringView name)
 {
     QString key(name.size(), Qt::Uninitialized);
-    char16_t prev = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.utf16()[i];
-        key[i] = QChar(FoldUnit(c, prev));
-        prev = c;
-    }
+    Fold(name, reinterpret_cast<char16_t*>(key.data()));
     return key;
+}
+
+quint32 NameHash(QStringView name, size_t seed)
+{
+    // Keys under 16 bytes take a path of the seeded hash that is many times
+    // slower on some processors, so short names are padded with U+0000. A
+    // name may then share its hash with the same name followed by U+0000
+    // units, at most 7 of them: a bounded collision, no flood.
+    constexpr qsizetype MinUnits = 8;
+    // Most names fit the buffer on the stack; a longer one gets a string.
+    constexpr qsizetype Short = 64;
+    size_t hash;
+    if (name.size() > Short) {
+        hash = qHash(NameKey(name), seed);
+    } else {
+        char16_t key[Short];
+        Fold(name, key);
+        std::fill(key + name.size(), key + std::max(name.size(), MinUnits), u'\0');
+        hash = qHash(QStringView(key, std::max(name.size(), MinUnits)), seed);
+    }
+    ClearUpperVectorState();
+    return quint32(hash);
 }
 
 quint32 NameHash(QStringView name)
 {
-    quint32 h = 2166136261u;
-    char16_t prev = 0;
-    for (const QChar qc : name) {
-        const char16_t c = qc.unicode();
-        h = (h ^ FoldUnit(c, prev)) * 16777619u;
-        prev = c;
-    }
-    // Linear probing wants the low bits well mixed.
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
+    // Read once: every stored hash of this process must use the same seed.
+    static const size_t seed = QHashSeed::globalSeed();
+    return NameHash(name, seed);
 }
 
 namespace {
@@ -105,9 +148,9 @@ int TNameIndex::Candidate(quint32 hash) const
     if (FSlots.empty())
         return -1;
     const size_t mask = FSlots.size() - 1;
-    for (size_t i = hash & mask; FSlots[i].Pos >= 0; i = (i + 1) & mask)
+    for (size_t i = hash & mask; FSlots[i].Base >= 0; i = (i + 1) & mask)
         if (FSlots[i].Hash == hash)
-            return FSlots[i].Pos;
+            return PosOf(FSlots[i].Base);
     return -1;
 }
 
@@ -115,30 +158,81 @@ void TNameIndex::Clear()
 {
     FSlots = {};
     FUsed = 0;
+    FRemovedTree = {};
+    FRemoved = 0;
 }
 
-void TNameIndex::Insert(quint32 hash, int pos)
+// Node i (from 1) of the tree counts the removed bases in [i - lowbit(i), i).
+int TNameIndex::PosOf(int base) const
+{
+    if (FRemoved == 0)
+        return base;
+    int removedBelow = 0;
+    for (size_t i = size_t(base); i > 0; i &= i - 1)
+        removedBelow += FRemovedTree[i - 1];
+    return base - removedBelow;
+}
+
+// The base of the (pos + 1)th item left, found by descending the tree.
+int TNameIndex::BaseOf(int pos) const
+{
+    if (FRemoved == 0)
+        return pos;
+    size_t below = 0; // bases below this one hold `pos + 1 - left` items
+    int left = pos + 1;
+    for (size_t step = FRemovedTree.size(); step > 0; step /= 2) {
+        const int items = int(step) - FRemovedTree[below + step - 1];
+        if (items < left) {
+            below += step;
+            left -= items;
+        }
+    }
+    return int(below);
+}
+
+// `count` is the number of items before this removal.
+void TNameIndex::MarkRemoved(int base, int count)
+{
+    if (FRemovedTree.empty())
+        FRemovedTree.assign(std::bit_ceil(size_t(std::max(64, 2 * count))), 0);
+    for (size_t i = size_t(base) + 1; i <= FRemovedTree.size(); i += i & -i)
+        ++FRemovedTree[i - 1];
+    ++FRemoved;
+    if (2 * FRemoved > count)
+        Compact();
+}
+
+void TNameIndex::Compact()
+{
+    for (TSlot& slot : FSlots)
+        if (slot.Base >= 0)
+            slot.Base = PosOf(slot.Base);
+    FRemovedTree = {};
+    FRemoved = 0;
+}
+
+void TNameIndex::Insert(quint32 hash, int base)
 {
     if ((FUsed + 1) * 2 > FSlots.size())
         Grow();
     const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
-    while (FSlots[i].Pos >= 0)
+    while (FSlots[i].Base >= 0)
         i = (i + 1) & mask;
-    FSlots[i] = {hash, pos};
+    FSlots[i] = {hash, base, 1};
     ++FUsed;
 }
 
 void TNameIndex::Grow()
 {
     std::vector<TSlot> old = std::move(FSlots);
-    FSlots.assign(std::max<size_t>(8, old.size() * 2), TSlot{0, -1});
+    FSlots.assign(std::max<size_t>(8, old.size() * 2), TSlot{0, -1, 0});
     const size_t mask = FSlots.size() - 1;
     for (const TSlot& slot : old) {
-        if (slot.Pos < 0)
+        if (slot.Base < 0)
             continue;
         size_t i = slot.Hash & mask;
-        while (FSlots[i].Pos >= 0)
+        while (FSlots[i].Base >= 0)
             i = (i + 1) & mask;
         FSlots[i] = slot;
     }
@@ -149,7 +243,7 @@ void TNameIndex::Grow()
 void TNameIndex::Erase(size_t hole)
 {
     const size_t mask = FSlots.size() - 1;
-    for (size_t j = (hole + 1) & mask; FSlots[j].Pos >= 0; j = (j + 1) & mask) {
+    for (size_t j = (hole + 1) & mask; FSlots[j].Base >= 0; j = (j + 1) & mask) {
         const size_t home = FSlots[j].Hash & mask;
         const bool homeInRange = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (!homeInRange) {
@@ -157,12 +251,6 @@ void TNameIndex::Erase(size_t hole)
             hole = j;
         }
     }
-    FSlots[hole].Pos = -1;
+    FSlots[hole].Base = -1;
     --FUsed;
-}
-
-void TNameIndex::ShiftDownAfter(int pos)
-{
-    for (TSlot& slot : FSlots)
-        slot.Pos -= slot.Pos > pos ? 1 : 0;
 }

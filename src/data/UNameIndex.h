@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,8 +11,12 @@
 // after a high one as the low half of the folded code point, every other unit
 // (high and lone surrogates included) as itself folded. NameKey is that
 // sequence of folded units, so two names match exactly when their keys are
-// equal; NameHash hashes the key without building it.
+// equal.
 QString NameKey(QStringView name);
+// A keyed hash of NameKey(name). Files come from anyone, so the index hashes
+// with a seed drawn once per process (QHashSeed::globalSeed()): names cannot
+// be chosen to collide. The one-argument form uses that seed.
+quint32 NameHash(QStringView name, size_t seed);
 quint32 NameHash(QStringView name);
 
 // Exactly QStringView::compare with Qt::CaseInsensitive == 0, with a quick path
@@ -23,6 +28,12 @@ bool NamesEqual(QStringView a, QStringView b);
 // Appended after appending, Replacing and Removing before the change.
 // `nameAt(pos)` gives the name of the item at pos, std::nullopt when it has none
 // (such an item never matches).
+//
+// Removal is O(log n): slots keep the positions items had when the index was
+// last compacted ("base" positions, later appends continuing them), and a
+// Fenwick tree counts the removed base positions below any base. Lookups turn
+// a base into a position through it until removals outnumber half the items;
+// then one pass over the slots makes them positions again.
 class TNameIndex {
 public:
     // `hash` is NameHash(name), for callers that keep it.
@@ -30,7 +41,7 @@ public:
     int Find(QStringView name, quint32 hash, const FNameAt& nameAt) const
     {
         const qsizetype slot = SlotOf(name, hash, nameAt);
-        return slot < 0 ? -1 : FSlots[size_t(slot)].Pos;
+        return slot < 0 ? -1 : PosOf(FSlots[size_t(slot)].Base);
     }
 
     template <typename FNameAt>
@@ -43,9 +54,10 @@ public:
     template <typename FNameAt>
     void Appended(int pos, quint32 hash, const FNameAt& nameAt)
     {
+        if (FRemoved > 0 && pos + FRemoved >= int(FRemovedTree.size()))
+            Compact();
         if (const std::optional<QStringView> name = nameAt(pos))
-            if (SlotOf(*name, hash, nameAt) < 0)
-                Insert(hash, pos);
+            Join(*name, hash, pos + FRemoved, nameAt);
     }
 
     template <typename FNameAt>
@@ -63,14 +75,8 @@ public:
             return;
         if (oldName)
             Leave(pos, *oldName, count, nameAt);
-        if (newName) {
-            const quint32 hash = NameHash(*newName);
-            const qsizetype slot = SlotOf(*newName, hash, nameAt);
-            if (slot < 0)
-                Insert(hash, pos);
-            else if (FSlots[size_t(slot)].Pos > pos)
-                FSlots[size_t(slot)].Pos = pos;
-        }
+        if (newName)
+            Join(*newName, NameHash(*newName), BaseOf(pos), nameAt);
     }
 
     template <typename FNameAt>
@@ -78,7 +84,7 @@ public:
     {
         if (const std::optional<QStringView> name = nameAt(pos))
             Leave(pos, *name, count, nameAt);
-        ShiftDownAfter(pos);
+        MarkRemoved(BaseOf(pos), count);
     }
 
     // The position of the first item whose stored hash is `hash`, whether or
@@ -90,7 +96,8 @@ public:
 private:
     struct TSlot {
         quint32 Hash;
-        qint32 Pos; // -1: free
+        qint32 Base;    // of the class's first item; -1: free
+        qint32 Members; // items in the class
     };
 
     template <typename FNameAt>
@@ -101,39 +108,68 @@ private:
         const size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const TSlot& slot = FSlots[i];
-            if (slot.Pos < 0)
+            if (slot.Base < 0)
                 return -1;
             if (slot.Hash == hash) {
-                const std::optional<QStringView> other = nameAt(slot.Pos);
+                const std::optional<QStringView> other = nameAt(PosOf(slot.Base));
                 if (other && NamesEqual(*other, name))
                     return qsizetype(i);
             }
         }
     }
 
+    // The item at base joins the class of name, as its first item when it
+    // comes before the others.
+    template <typename FNameAt>
+    void Join(QStringView name, quint32 hash, int base, const FNameAt& nameAt)
+    {
+        const qsizetype slot = SlotOf(name, hash, nameAt);
+        if (slot < 0) {
+            Insert(hash, base);
+            return;
+        }
+        TSlot& s = FSlots[size_t(slot)];
+        ++s.Members;
+        s.Base = std::min(s.Base, base);
+    }
+
     // The item at pos stops belonging to the class of name: when it was the
-    // class's first item, the next one after it takes over, if any.
+    // class's first item, the next member after it takes over. Only a class
+    // with several members is searched, so unique names cost O(1).
     template <typename FNameAt>
     void Leave(int pos, QStringView name, int count, const FNameAt& nameAt)
     {
         const qsizetype slot = SlotOf(name, NameHash(name), nameAt);
-        if (slot < 0 || FSlots[size_t(slot)].Pos != pos)
+        if (slot < 0)
+            return;
+        TSlot& s = FSlots[size_t(slot)];
+        if (--s.Members == 0) {
+            Erase(size_t(slot));
+            return;
+        }
+        if (PosOf(s.Base) != pos)
             return;
         for (int next = pos + 1; next < count; ++next) {
             const std::optional<QStringView> other = nameAt(next);
             if (other && NamesEqual(*other, name)) {
-                FSlots[size_t(slot)].Pos = next;
+                s.Base = BaseOf(next);
                 return;
             }
         }
-        Erase(size_t(slot));
     }
 
-    void Insert(quint32 hash, int pos);
+    int PosOf(int base) const;
+    int BaseOf(int pos) const;
+    void MarkRemoved(int base, int count);
+    void Compact();
+    void Insert(quint32 hash, int base);
     void Erase(size_t slot);
-    void ShiftDownAfter(int pos);
     void Grow();
 
     std::vector<TSlot> FSlots; // a power of two in size, at most half used
     size_t FUsed = 0;
+    // Fenwick tree of removed base positions, a power of two in size; empty
+    // while nothing is removed.
+    std::vector<qint32> FRemovedTree;
+    int FRemoved = 0;
 };

@@ -229,6 +229,24 @@ private slots:
         QVERIFY(NameKey(U(u"\xDC00\xD801")) != NameKey(U(u"\xDC28\xD801")));
     }
 
+    // Names chosen to share the low bits of their hash under a known seed
+    // must spread under the seed of this process, or a file could be made of
+    // such names to turn every lookup into a scan.
+    void nameHashIsKeyedByProcessSeed()
+    {
+        if (qEnvironmentVariableIsSet("QT_HASH_SEED"))
+            QSKIP("QT_HASH_SEED fixes the process seed");
+        constexpr quint32 Bits = 0xFFF;
+        QStringList crafted;
+        for (int n = 0; crafted.size() < 16; ++n)
+            if (const QString name = QStringLiteral("n%1").arg(n); (NameHash(name, 0) & Bits) == 0)
+                crafted.append(name);
+        QSet<quint32> lowBits;
+        for (const QString& name : crafted)
+            lowBits.insert(NameHash(name) & Bits);
+        QVERIFY2(lowBits.size() > 8, "the index hash does not depend on the process seed");
+    }
+
     // NamesEqual decides ASCII names word by word and must agree with the full
     // comparison at every length, at every position of a difference, and when
     // a unit beyond ASCII (one that folds to ASCII included) sits anywhere.

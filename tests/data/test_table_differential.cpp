@@ -124,6 +124,9 @@ public:
     // Runs one random operation on both; returns a description of the first
     // difference, or empty.
     QString Step();
+    // One section swinging between a few and hundreds of entries, names often
+    // repeated, deletions interleaved with lookups.
+    QString LongListStep();
     QString State() const { return TableText(FTable); }
     QString RefState() const { return FRef.Text(); }
 
@@ -131,6 +134,8 @@ private:
     QString Name() { return NamePool()[FRandom.bounded(int(NamePool().size()))]; }
     QString Value() { return ValuePool()[FRandom.bounded(int(ValuePool().size()))]; }
     int Index(int count) { return FRandom.bounded(-1, count + 2); }
+    // Operation `op` (0 to 7) on one section's list and its reference.
+    QString ListStep(int op, TEntryList* list, TRefList* ref, const QString& name);
 
     template <typename T>
     static QString Check(const char* what, const T& got, const T& want)
@@ -154,6 +159,7 @@ private:
     QRandomGenerator FRandom;
     TStrStrings FTable;
     TRefTable FRef;
+    bool FGrowing = true;
 };
 
 QString TDriver::Step()
@@ -206,10 +212,35 @@ QString TDriver::Step()
     TRefList* ref = FRef.GetSection(section);
     if (QString diff = Check("HasSection", list != nullptr, ref != nullptr); !diff.isEmpty() || !list)
         return diff;
+    return ListStep(op % 8, list, ref, name);
+}
+
+QString TDriver::LongListStep()
+{
+    const QString section = QStringLiteral("Long");
+    if (!FRef.GetSection(section)) {
+        FTable.AddSection(section);
+        FRef.Sections.push_back({section, {}});
+    }
+    TRefList* ref = FRef.GetSection(section);
+    const int count = int(ref->Entries.size());
+    if (count >= 400)
+        FGrowing = false;
+    else if (count <= 10)
+        FGrowing = true;
+    const int pick = FRandom.bounded(100);
+    const int appends = FGrowing ? 55 : 15;
+    const int deletes = FGrowing ? 15 : 50;
+    const int op = pick < appends ? 4 : pick < appends + deletes ? 3 : FRandom.bounded(8);
+    return ListStep(op, FTable.GetSection(section), ref, Name() + Name());
+}
+
+QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString& name)
+{
     const int count = int(ref->Entries.size());
     const int i = Index(count);
     const bool inRange = i >= 0 && i < count;
-    switch (op % 8) {
+    switch (op) {
     case 0:
         return Check("FindEntry", list->FindEntry(name), ref->FindEntry(name));
     case 1: {
@@ -292,6 +323,20 @@ private slots:
             QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
             QCOMPARE(driver.State(), driver.RefState());
         }
+    }
+
+    void longListDeletesAndLookups_data() { randomOperations_data(); }
+    void longListDeletesAndLookups()
+    {
+        QFETCH(quint32, seed);
+        TDriver driver(seed);
+        for (int step = 0; step < 6000; ++step) {
+            const QString diff = driver.LongListStep();
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
+            if (step % 16 == 0)
+                QCOMPARE(driver.State(), driver.RefState());
+        }
+        QCOMPARE(driver.State(), driver.RefState());
     }
 };
 
