@@ -2,6 +2,17 @@
 
 #include "data/UStrStrings.h"
 
+namespace {
+
+// Whether the entry at index of a to-table section is an orphan, `known`
+// being the globalized table's section of that name (nullptr when it lacks it).
+bool IsOrphant(const TEntryList* known, const TEntryList& entries, int index)
+{
+    return !known || known->FindEntryOf(entries, index) < 0;
+}
+
+} // namespace
+
 int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized)
 {
     int count = 0;
@@ -16,11 +27,23 @@ int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized)
         }
         TEntryList& entries = *to.GetSection(section);
         for (int i = entries.Count() - 1; i >= 0; --i) {
-            if (known->FindEntry(entries.NameAt(i)) < 0) {
+            if (IsOrphant(known, entries, i)) {
                 entries.DeleteAt(i);
                 ++count;
             }
         }
+    }
+    return count;
+}
+
+int CountOrphants(const TStrStrings& to, const TStrStrings& globalized)
+{
+    int count = 0;
+    for (int s = 0; s < to.SectionCount(); ++s) {
+        const TEntryList* known = globalized.GetSection(to.SectionName(s));
+        const TEntryList& entries = to.EntriesAt(s);
+        for (int i = 0; i < entries.Count(); ++i)
+            count += IsOrphant(known, entries, i);
     }
     return count;
 }

@@ -221,6 +221,9 @@ QString TDriver::Step()
         if (!names || names->Count() == 0)
             return {};
         const int j = FRandom.bounded(names->Count());
+        if (QString diff = Check("FindEntryOf", list->FindEntryOf(*names, j), ref->FindEntry(names->NameAt(j)));
+            !diff.isEmpty())
+            return diff;
         return Check("LookupValueOf", list->LookupValueOf(*names, j).toString(), ref->LookupValue(names->NameAt(j)));
     }
     case 2: {
