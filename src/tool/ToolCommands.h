@@ -9,6 +9,7 @@ int RunWrite(const QStringList& args);
 int RunSettings(const QStringList& args);
 int RunExpand(const QStringList& args);
 int RunFolders(const QStringList& args);
+int RunStats(const QStringList& args);
 
 // Writes text and a newline to stderr / stdout as UTF-8.
 void PrintError(const QString& text);

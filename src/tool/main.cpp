@@ -13,6 +13,8 @@ static const char* const Usage =
     "  settings INI               print the settings INI gives, as JSON\n"
     "  expand TEXT                print TEXT with its folder placeholder expanded\n"
     "  folders                    print the program and data folders as JSON\n"
+    "  stats GLOBALIZED TRANSLATION [--text]\n"
+    "                             print how much of TRANSLATION is translated\n"
     "  --help                     show this text\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage.\n";
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
         return RunExpand(args);
     if (command == QLatin1String("folders"))
         return RunFolders(args);
+    if (command == QLatin1String("stats"))
+        return RunStats(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }
