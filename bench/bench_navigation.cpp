@@ -56,5 +56,6 @@ LINGRID_BENCH("navigation")
     index.EntryChanged(globalized, to, group, name);
     if (index.GroupEmpty(group) != 1)
         qFatal("the index missed the emptied entry");
-    PrintFigure(QStringLiteral("progress index, one cell edit"), updates / Edits, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("progress index, one cell edit (target <= 50,000)"), updates * 1e6 / Edits,
+                QStringLiteral("ns"));
 }

@@ -18,6 +18,7 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TElidedLabel;
 class TOpenDialog;
 class TStrStrings;
 class TStringGridEx;
@@ -84,7 +85,7 @@ public:
     QAction* acDeleteOrphants = nullptr;
     QAction* acAutoGridFocus = nullptr;
     // The status bar's seventh panel: how much is translated.
-    QLabel* ProgressPanel = nullptr;
+    TElidedLabel* ProgressPanel = nullptr;
 
     // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
     QMenu* FileMenu = nullptr;

@@ -3,9 +3,9 @@
 #include "editor/UMain.h"
 
 #include "data/UStrStrings.h"
+#include "ui/UElidedLabel.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QStatusBar>
@@ -56,7 +56,7 @@ void TfrmMain::CreateProgressDisplay()
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(CountColumn, QHeaderView::Fixed);
 
-    ProgressPanel = new QLabel(StatusBar1);
+    ProgressPanel = new TElidedLabel(StatusBar1);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
     ProgressPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ProgressPanel->setMargin(1);
@@ -121,5 +121,5 @@ void TfrmMain::ShowProgress()
                     .arg(FProgress.GroupName(group), locale.toString(groupTotal - FProgress.GroupEmpty(group)),
                          locale.toString(groupTotal));
     }
-    ProgressPanel->setText(text);
+    ProgressPanel->SetFullText(text);
 }
