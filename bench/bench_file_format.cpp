@@ -1,9 +1,10 @@
 // Language files at scale: loading and saving a 500,000-entry file against
 // plain reading and writing of the same text, lookups in long and short
-// sections, and the memory a loaded file takes.
+// sections, the memory a loaded file takes, and the progress index over it.
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UProgressIndex.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -158,6 +159,12 @@ LINGRID_BENCH("file format")
     PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));
+    // The progress index over the loaded file taken as its own translation.
+    TProgressIndex progress;
+    const double indexMs = BestMs(3, [&] { progress.Build(table, table); });
+    PrintFigure(QStringLiteral("progress index, build"), indexMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  ratio to LoadFromFile (target <= 0.1)"), Ratio(indexMs, loadMs),
+                QStringLiteral("x"));
 
     const QString plainPath = dir.filePath(QStringLiteral("plain.xml"));
     const double writeMs = BestMs(3, [&] {

@@ -1,11 +1,11 @@
-// Next Empty on a large translation: 500,000 entries in 2,000 groups of 250,
-// every one translated except the very last.
+// Next and Previous Empty on a large translation: 500,000 entries in 2,000
+// groups of 250, every one translated except the very first and the very
+// last, so that each search crosses the whole file. Also the progress index
+// they run on: building it, and following one cell edit.
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
-#include "editor/UEmptySearch.h"
-
-#include <QStringList>
+#include "editor/UProgressIndex.h"
 
 LINGRID_BENCH("navigation")
 {
@@ -14,30 +14,48 @@ LINGRID_BENCH("navigation")
     TStrStrings globalized;
     globalized.KeepEmpty = true;
     TStrStrings to;
-    QStringList groups;
     for (int g = 0; g < Groups; ++g) {
         const QString group = QStringLiteral("Group%1").arg(g);
-        groups.append(group);
         for (int e = 0; e < EntriesPerGroup; ++e) {
             const QString name = QStringLiteral("Entry.%1.%2").arg(g).arg(e);
             globalized.SetValue(group, name, QString());
-            if (g < Groups - 1 || e < EntriesPerGroup - 1)
+            const bool empty = (g == 0 && e == 0) || (g == Groups - 1 && e == EntriesPerGroup - 1);
+            if (!empty)
                 to.SetValue(group, name.toUpper(), QStringLiteral("Translated text number %1").arg(e));
         }
     }
 
+    TProgressIndex index;
+    const double build = BestMs(3, [&] { index.Build(globalized, to); });
+    PrintFigure(QStringLiteral("progress index, build over 500,000 entries"), build, QStringLiteral("ms"));
+
     std::optional<TEntryPosition> found;
-    const double forward = BestMs(5, [&] {
-        found = FindEmptyEntry(globalized, to, groups, 0, 1, TSearchDirection::Forward);
-    });
-    if (!found || found->Group != groups.last() || found->Index != EntriesPerGroup - 1)
+    const double forward = BestMs(5, [&] { found = index.FindEmpty(0, 1, TSearchDirection::Forward); });
+    if (!found || found->Group != QStringLiteral("Group%1").arg(Groups - 1) || found->Index != EntriesPerGroup - 1)
         qFatal("forward search missed the last entry");
     PrintFigure(QStringLiteral("Next Empty, 500,000 entries, only the last empty"), forward, QStringLiteral("ms"));
 
     const double backward = BestMs(5, [&] {
-        found = FindEmptyEntry(globalized, to, groups, Groups - 1, EntriesPerGroup - 1, TSearchDirection::Backward);
+        found = index.FindEmpty(Groups - 1, EntriesPerGroup, TSearchDirection::Backward);
     });
-    if (found)
-        qFatal("backward search found an entry that has a translation");
-    PrintFigure(QStringLiteral("Previous Empty, 500,000 entries, none empty above"), backward, QStringLiteral("ms"));
+    if (!found || found->Group != QStringLiteral("Group0") || found->Index != 0)
+        qFatal("backward search missed the first entry");
+    PrintFigure(QStringLiteral("Previous Empty, 500,000 entries, only the first empty"), backward,
+                QStringLiteral("ms"));
+
+    // A keystroke changes one value of the to-table; the index follows it.
+    constexpr int Edits = 1000;
+    const int group = Groups / 2;
+    const QString groupName = QStringLiteral("Group%1").arg(group);
+    const QString name = QStringLiteral("Entry.%1.7").arg(group);
+    const double updates = BestMs(5, [&] {
+        for (int i = 0; i < Edits; ++i)
+            index.EntryChanged(globalized, to, group, name);
+    });
+    to.SetValue(groupName, name, QString());
+    index.EntryChanged(globalized, to, group, name);
+    if (index.GroupEmpty(group) != 1)
+        qFatal("the index missed the emptied entry");
+    PrintFigure(QStringLiteral("progress index, one cell edit (target <= 50,000)"), updates * 1e6 / Edits,
+                QStringLiteral("ns"));
 }

@@ -30,6 +30,8 @@ void FillGroup(TMainWindowFixture& f, int translatedEvery)
         if (i % translatedEvery == 0)
             f.To().GetSection(Big)->Append(QStringLiteral("DIALOG.ITEM%1.CAPTION=Translated text %1").arg(i));
     }
+    // Filled behind the window's back: it learns of it as of an opened translation.
+    f.Window->RebuildProgress();
 }
 
 // From a two-entry group to the big one: the best times of SelectGroup

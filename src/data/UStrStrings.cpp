@@ -62,25 +62,20 @@ QString TEntryList::LookupValue(const QString& name) const
     return i < 0 ? QString() : ValuePartAt(i).toString();
 }
 
-QStringView TEntryList::LookupValueOf(const TEntryList& names, int index) const
+int TEntryList::FindEntryOf(const TEntryList& names, int index) const
 {
     if (index < 0 || index >= names.Count())
         ThrowListIndexError(index);
     // An entry without a name is looked up by the empty name, as NameAt gives it.
     const TNameKey key = names.FKeys[index];
     const QStringView name = names.NamePartAt(index).value_or(QStringView());
-    const int i = FindEntry(name, key.Length < 0 ? NameHash(name) : key.Hash);
-    return i < 0 ? QStringView() : ValuePartAt(i);
+    return FindEntry(name, key.Length < 0 ? NameHash(name) : key.Hash);
 }
 
-void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
+QStringView TEntryList::LookupValueOf(const TEntryList& names, int index) const
 {
-    if (index < 0 || index >= names.Count())
-        return;
-    __builtin_prefetch(names.FEntries[index].constData());
-    const int candidate = FIndex.Candidate(names.FKeys[index].Hash);
-    if (candidate >= 0)
-        __builtin_prefetch(FEntries[candidate].constData());
+    const int i = FindEntryOf(names, index);
+    return i < 0 ? QStringView() : ValuePartAt(i);
 }
 
 void TEntryList::SetEntry(const QString& name, const QString& value)

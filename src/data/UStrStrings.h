@@ -28,13 +28,12 @@ public:
     QString ValueAt(int index) const;
     int FindEntry(const QString& name) const;
     QString LookupValue(const QString& name) const;
+    // FindEntry for the name of names' entry at index (the empty name for an
+    // entry without one), without copying.
+    int FindEntryOf(const TEntryList& names, int index) const;
     // LookupValue of the name of names' entry at index, without copying: the
     // view is valid while this list is unchanged.
     QStringView LookupValueOf(const TEntryList& names, int index) const;
-    // Starts loading into the cache what LookupValueOf(names, index) will read,
-    // so a scan that calls this some entries ahead does not wait on memory.
-    // Does nothing for an index out of range.
-    void PrefetchLookupOf(const TEntryList& names, int index) const;
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 

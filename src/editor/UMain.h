@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ULeakRegistry.h"
+#include "editor/UProgressIndex.h"
 
 #include <QIcon>
 #include <QList>
@@ -16,10 +17,10 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TElidedLabel;
 class TOpenDialog;
 class TStrStrings;
 class TStringGridEx;
-enum class TSearchDirection;
 
 // Icons by slot number, as the actions and the tree refer to them.
 using TImageList = QList<QIcon>;
@@ -36,7 +37,8 @@ using TImageList = QList<QIcon>;
 // Handler bodies live in one file per job: UMain.cpp (start-up, actions,
 // menus, bars, layout), UMainGrid.cpp (tree and grid), UMainFile.cpp (file
 // commands, close question, orphans), UMainNavigation.cpp (group and empty
-// navigation), UMainGenre.cpp (genre import), UMainHelp.cpp (help).
+// navigation), UMainGenre.cpp (genre import), UMainHelp.cpp (help),
+// UMainProgress.cpp (empty counts in the tree, progress in the status bar).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -81,6 +83,8 @@ public:
     QAction* acNextEmpty = nullptr;
     QAction* acDeleteOrphants = nullptr;
     QAction* acAutoGridFocus = nullptr;
+    // The status bar's seventh panel: how much is translated.
+    TElidedLabel* ProgressPanel = nullptr;
 
     // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
     QMenu* FileMenu = nullptr;
@@ -123,6 +127,16 @@ public:
     // Help.
     void acHelpExecute();
 
+    // Progress display. Every change of the to-table or the globalized table
+    // is reported here: RebuildProgress after either was replaced,
+    // ProgressGroupChanged after a bulk change of one group, and
+    // ProgressEntryChanged after a cell edit in the current group.
+    void RebuildProgress();
+    void ProgressGroupChanged(const QString& Group);
+    void ProgressEntryChanged(const QString& Name);
+    // The status bar's progress panel, for the whole file and the current group.
+    void ShowProgress();
+
     // Group tree and entry grid.
     void SelectGroup(QTreeWidgetItem* Node);
     void SelectGroupByName(const QString& Name);
@@ -162,6 +176,8 @@ private:
     void CreateStatusBar();
     void CreateClientArea();
     void ConnectTreeAndGrid();
+    void CreateProgressDisplay();
+    void ShowGroupProgress(int Group);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     qint32 FReadOnlyColor = 0;
@@ -180,6 +196,8 @@ private:
     std::unique_ptr<TStrStrings> FTo;
     std::unique_ptr<TStrStrings> FFrom;
     std::unique_ptr<TStrStrings> FGlobalized;
+    TProgressIndex FProgress;
+    QIcon FDoneIcon;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
     bool FQuitRequested = false;

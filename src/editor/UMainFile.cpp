@@ -40,6 +40,7 @@ void TfrmMain::acNewExecute()
     if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?")))
         return;
     FTo->Clear();
+    RebuildProgress();
     SetTranslateToHeader(QStringLiteral("?"));
     SelectGroup(FCurrentGroup);
     acSave->setEnabled(false);
@@ -81,6 +82,8 @@ void TfrmMain::ReadTranslation(const QString& FileName, int Table)
     loaded->KeepEmpty = target->KeepEmpty;
     loaded->LoadFromFile(FileName);
     target = std::move(loaded);
+    if (Table == ToTable)
+        RebuildProgress();
 }
 
 void TfrmMain::acSaveExecute()
@@ -159,6 +162,7 @@ void TfrmMain::acDeleteOrphantsExecute()
 {
     const int count = DeleteOrphants(*FTo, *FGlobalized);
     if (count > 0) {
+        RebuildProgress();
         acSave->setEnabled(true);
         MessageDlg(QString::number(count) + QStringLiteral(" Orphant(s) deleted."), TMsgDlgType::mtInformation,
                    QMessageBox::Ok);

@@ -26,6 +26,7 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     if (list.isEmpty())
         return;
     ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    ProgressGroupChanged(GenreSection);
     SelectGroupByName(GenreSection);
     acSave->setEnabled(true);
 }

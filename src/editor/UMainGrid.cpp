@@ -19,6 +19,7 @@ void TfrmMain::LoadGlobalized()
         auto* node = new QTreeWidgetItem(tvGroups, {FGlobalized->SectionName(i)});
         node->setIcon(0, ImageList2.value(0));
     }
+    RebuildProgress();
     SelectGroup(tvGroups->topLevelItem(0));
 }
 
@@ -42,6 +43,7 @@ void TfrmMain::SelectGroup(QTreeWidgetItem* Node)
         }
     }
     FillGrid(FCurrentGroup->text(0));
+    ShowProgress();
     if (sgMain->RowCount() > 1)
         sgMain->FocusCell(2, 1);
     if (FAutoGridFocus)
@@ -112,4 +114,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
     if (FTo->GetValue(group, id) != Value)
         acSave->setEnabled(true);
     FTo->SetValue(group, id, Value);
+    ProgressEntryChanged(id);
 }

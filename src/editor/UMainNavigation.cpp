@@ -1,7 +1,6 @@
 // Group and empty-entry navigation of the main window.
 #include "editor/UMain.h"
 
-#include "editor/UEmptySearch.h"
 #include "editor/UStringGridEx.h"
 #include "ui/UDialogs.h"
 
@@ -14,16 +13,6 @@ QTreeWidgetItem* NeighbourGroup(QTreeWidget* tree, QTreeWidgetItem* current, int
 {
     const int index = tree->indexOfTopLevelItem(current);
     return index < 0 ? nullptr : tree->topLevelItem(index + step);
-}
-
-// The group names in tree order.
-QStringList GroupNames(QTreeWidget* tree)
-{
-    QStringList groups;
-    groups.reserve(tree->topLevelItemCount());
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        groups.append(tree->topLevelItem(i)->text(0));
-    return groups;
 }
 
 } // namespace
@@ -55,8 +44,7 @@ void TfrmMain::GotoNearestEmpty(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
-    const auto found = FindEmptyEntry(*FGlobalized, *FTo, GroupNames(tvGroups),
-                                      tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
+    const auto found = FProgress.FindEmpty(tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
     if (found)
         GotoEntry(found->Group, found->Index);
     else

@@ -2,6 +2,17 @@
 
 #include "data/UStrStrings.h"
 
+namespace {
+
+// Whether the entry at index of a to-table section is an orphan, `known`
+// being the globalized table's section of that name (nullptr when it lacks it).
+bool IsOrphant(const TEntryList* known, const TEntryList& entries, int index)
+{
+    return !known || known->FindEntryOf(entries, index) < 0;
+}
+
+} // namespace
+
 int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized)
 {
     int count = 0;
@@ -16,7 +27,7 @@ int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized)
         }
         TEntryList& entries = *to.GetSection(section);
         for (int i = entries.Count() - 1; i >= 0; --i) {
-            if (known->FindEntry(entries.NameAt(i)) < 0) {
+            if (IsOrphant(known, entries, i)) {
                 entries.DeleteAt(i);
                 ++count;
             }
@@ -33,8 +44,13 @@ std::vector<TOrphan> ListOrphants(const TStrStrings& to, const TStrStrings& glob
         const TEntryList* known = globalized.GetSection(section);
         const TEntryList& entries = to.EntriesAt(s);
         for (int i = 0; i < entries.Count(); ++i)
-            if (!known || known->FindEntry(entries.NameAt(i)) < 0)
+            if (IsOrphant(known, entries, i))
                 orphans.push_back({section, entries.NameAt(i)});
     }
     return orphans;
+}
+
+int CountOrphants(const TStrStrings& to, const TStrStrings& globalized)
+{
+    return int(ListOrphants(to, globalized).size());
 }

@@ -21,3 +21,6 @@ std::vector<TOrphan> ListOrphants(const TStrStrings& to, const TStrStrings& glob
 // A known section that loses all its entries stays, empty. Returns how many
 // entries were deleted (an unknown empty section counts nothing).
 int DeleteOrphants(TStrStrings& to, const TStrStrings& globalized);
+
+// How many entries DeleteOrphants would delete, deleting nothing.
+int CountOrphants(const TStrStrings& to, const TStrStrings& globalized);

@@ -14,6 +14,7 @@ int RunCheck(const QStringList& args);
 int RunOrphans(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);
+int RunStats(const QStringList& args);
 
 // Writes text and a newline to stderr / stdout as UTF-8.
 void PrintError(const QString& text);

@@ -24,6 +24,8 @@ static const char* const Usage =
     "                             write every row as an XLIFF 1.2 or PO file\n"
     "  import --globalized G --format xliff|po IN TRANSLATION\n"
     "                             store the targets of IN into TRANSLATION\n"
+    "  stats GLOBALIZED TRANSLATION [--text]\n"
+    "                             print how much of TRANSLATION is translated\n"
     "  --help                     show this text\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
@@ -82,6 +84,8 @@ static int Run(QStringList args)
         return RunExport(args);
     if (command == QLatin1String("import"))
         return RunImport(args);
+    if (command == QLatin1String("stats"))
+        return RunStats(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }

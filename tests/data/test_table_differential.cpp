@@ -252,6 +252,9 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
         if (!names || names->Count() == 0)
             return {};
         const int j = FRandom.bounded(names->Count());
+        if (QString diff = Check("FindEntryOf", list->FindEntryOf(*names, j), ref->FindEntry(names->NameAt(j)));
+            !diff.isEmpty())
+            return diff;
         return Check("LookupValueOf", list->LookupValueOf(*names, j).toString(), ref->LookupValue(names->NameAt(j)));
     }
     case 2: {

@@ -1,6 +1,7 @@
 #include "TMainWindowFixture.h"
 #include "data/ULeakRegistry.h"
 #include "data/ULingridError.h"
+#include "ui/UElidedLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,12 +168,19 @@ private slots:
         QCOMPARE(buttons, QStringList({"New", "Open...", "Save", "Save As...", "Translate From...", "Help"}));
 
         QStringList panels;
+        int fixedEnd = 0;
         for (const QLabel* panel : w.StatusBar1->findChildren<QLabel*>()) {
+            if (panel == w.ProgressPanel)
+                continue;
             QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
             panels.append(panel->text());
+            fixedEnd = std::max(fixedEnd, panel->geometry().right());
         }
         QCOMPARE(panels, QStringList({"F5: Previous Group", "F6: Next Group", "F7: Previous Empty", "F8: Next Empty",
                                       "F4: Toggle Auto Grid Focus", "F1: Help"}));
+        // The progress panel comes seventh, after the fixed ones.
+        QVERIFY(w.ProgressPanel->x() > fixedEnd);
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 
     // A narrow window squeezes the status bar: each panel keeps to its own

@@ -37,7 +37,10 @@ private slots:
         FillTable(toTable, to);
         FillTable(globalizedTable, globalized);
         const QString globalizedBefore = TableText(globalizedTable);
+        const QString toBefore = TableText(toTable);
 
+        QCOMPARE(CountOrphants(toTable, globalizedTable), count);
+        QCOMPARE(TableText(toTable), toBefore);
         QCOMPARE(DeleteOrphants(toTable, globalizedTable), count);
         QCOMPARE(TableText(toTable), after);
         QCOMPARE(TableText(globalizedTable), globalizedBefore);

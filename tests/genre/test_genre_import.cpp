@@ -129,6 +129,7 @@ private slots:
         QCOMPARE(f.To().GetValue(GenreSection, u"17"_s), u"typed"_s);
         QCOMPARE(f.To().GetValue(GenreSection, u"18"_s), u"g18"_s);
         QCOMPARE(w.sgMain->Cells(2, 1), u"mine"_s);
+        QVERIFY(!w.tvGroups->topLevelItem(2)->icon(1).isNull()); // the group's check mark
 
         f.Dialogs.Answer(QMessageBox::Yes);
         w.acStealOverWrite->trigger();
@@ -136,6 +137,7 @@ private slots:
         QVERIFY(!GenreEntries(f).join(u';').contains(u";17="_s));
         QCOMPARE(f.To().EntryCount(GenreSection), 22);
         QCOMPARE(w.sgMain->Cells(2, 2), QString());
+        QCOMPARE(w.tvGroups->topLevelItem(2)->text(1), u"1"_s);
         QVERIFY(f.Dialogs.Texts() == QStringList{u"This will overwrite all Genre definitions. Are you Sure?"_s});
     }
 
@@ -176,6 +178,8 @@ private slots:
         QCOMPARE(f.CurrentGroupName(), u"Main"_s);
         QCOMPARE(GenreEntries(f), NumberedEntries(16, 18));
         QVERIFY(w.acSave->isEnabled());
+        // Its only entry, 16, is now translated.
+        QVERIFY(!w.tvGroups->topLevelItem(1)->icon(1).isNull());
     }
 };
 

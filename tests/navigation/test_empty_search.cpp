@@ -1,5 +1,5 @@
 #include "data/UStrStrings.h"
-#include "editor/UEmptySearch.h"
+#include "editor/UProgressIndex.h"
 
 #include <QtTest>
 
@@ -61,10 +61,8 @@ private slots:
         TStrStrings globalized;
         globalized.KeepEmpty = true;
         TStrStrings to;
-        QStringList groups;
         for (const QString& part : layout.split(u';')) {
             const QString name = part.section(u':', 0, 0);
-            groups.append(name);
             for (const QString& entry : part.section(u':', 1).split(u',')) {
                 globalized.SetValue(name, entry, QString()); // the master file gives no texts
                 // Names in other letter case still match the globalized ones.
@@ -73,7 +71,9 @@ private slots:
             }
         }
 
-        const std::optional<TEntryPosition> found = FindEmptyEntry(globalized, to, groups, group, row, direction);
+        TProgressIndex index;
+        index.Build(globalized, to);
+        const std::optional<TEntryPosition> found = index.FindEmpty(group, row, direction);
         if (foundGroup.isEmpty()) {
             QVERIFY2(!found, found ? qPrintable(found->Group + u' ' + QString::number(found->Index)) : "");
         } else {
@@ -83,10 +83,9 @@ private slots:
         }
     }
 
-    // Large searches are split between two threads; whatever the split, the
-    // result must be the plain scan's: from many cursors, both directions, with
-    // few empties, a group the to-table lacks and a listed group the globalized
-    // table lacks.
+    // The index's search gives the plain scan's result: from many cursors, both
+    // directions, with few empties, a group the to-table lacks and a group
+    // without entries, before and after cells are edited.
     void largeSearchAgreesWithPlainScan()
     {
         constexpr int Groups = 40;
@@ -99,9 +98,9 @@ private slots:
         for (int g = 0; g < Groups; ++g) {
             const QString group = QStringLiteral("G%1").arg(g);
             groups.append(group);
-            if (g == 25)
-                continue; // listed, but not in the globalized table
             TEntryList* names = (globalized.AddSection(group), globalized.GetSection(group));
+            if (g == 25)
+                continue; // a group without entries
             for (int e = 0; e < Entries; ++e) {
                 const QString name = QStringLiteral("E%1").arg(e);
                 names->Append(name + u'=');
@@ -119,12 +118,23 @@ private slots:
             }
             return std::nullopt;
         };
+        TProgressIndex index;
+        index.Build(globalized, to);
         for (int query = 0; query < 200; ++query) {
+            if (query % 20 == 10) {
+                // A few cells edited, emptied or filled, as the grid does it.
+                for (int edit = 0; edit < 30; ++edit) {
+                    const int g = random.bounded(Groups);
+                    const QString name = QStringLiteral("E%1").arg(random.bounded(Entries));
+                    to.SetValue(groups[g], name, random.bounded(2) ? QStringLiteral("t") : QString());
+                    index.EntryChanged(globalized, to, g, name);
+                }
+            }
             const int group = random.bounded(Groups);
             const int row = random.bounded(Entries + 3);
             for (const TSearchDirection direction : {TSearchDirection::Forward, TSearchDirection::Backward}) {
                 const auto want = plainScan(group, row, direction == TSearchDirection::Forward ? 1 : -1);
-                const auto got = FindEmptyEntry(globalized, to, groups, group, row, direction);
+                const auto got = index.FindEmpty(group, row, direction);
                 QVERIFY2(got == want, qPrintable(QStringLiteral("group %1 row %2 direction %3")
                                                      .arg(group)
                                                      .arg(row)

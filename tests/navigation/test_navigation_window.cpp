@@ -28,6 +28,8 @@ void TranslateAllButTwo(TMainWindowFixture& f)
                 && !(group == QLatin1String("Genre") && name == QLatin1String("17")))
                 f.To().SetValue(group.toUpper(), name, QStringLiteral("to ") + value);
         }
+    // Filled behind the window's back: it learns of it as of an opened translation.
+    f.Window->RebuildProgress();
 }
 
 } // namespace

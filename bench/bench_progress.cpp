@@ -1,0 +1,47 @@
+// The progress display while typing, in a shown (offscreen) main window over
+// a 500,000-entry globalized file (2,000 groups of 250): each key empties or
+// fills the last entry of the last group, so the group's count, its check
+// mark and the status bar change with every key.
+#include "Bench.h"
+
+#include "TMainWindowFixture.h"
+#include "ui/UElidedLabel.h"
+
+#include <QElapsedTimer>
+#include <QStatusBar>
+
+LINGRID_BENCH("progress display")
+{
+    constexpr int Groups = 2000;
+    constexpr int EntriesPerGroup = 250;
+    TMainWindowFixture::TSections groups;
+    for (int g = 0; g < Groups; ++g) {
+        TMainWindowFixture::TEntries entries;
+        for (int e = 0; e < EntriesPerGroup; ++e)
+            entries.append({QStringLiteral("Entry.%1.%2").arg(g).arg(e), QString()});
+        groups.append({QStringLiteral("Group%1").arg(g), entries});
+    }
+    TMainWindowFixture f;
+    f.WriteStandardTarget(QStringLiteral("Orvo"), groups);
+    groups.clear();
+    TfrmMain& w = f.Show();
+    if (w.tvGroups->topLevelItemCount() != Groups)
+        qFatal("the groups were not loaded");
+
+    const QString last = QStringLiteral("Group%1").arg(Groups - 1);
+    w.GotoEntry(last, EntriesPerGroup - 1);
+    TCellEditor* editor = f.Editor();
+    // Keys alternate between typing a letter and taking it back.
+    int keys = 0;
+    const auto key = [&] { QTest::keyClick(editor, keys++ % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace); };
+    const double keystroke = BestMs(21, key);
+    const double repainted = BestMs(21, [&] {
+        key();
+        w.tvGroups->viewport()->repaint();
+        w.StatusBar1->repaint();
+    });
+    if (w.ProgressPanel->FullText().isEmpty() || f.To().EntryCount(last) > 1)
+        qFatal("the keys did not reach the table");
+    PrintFigure(QStringLiteral("keystroke, 2,000 groups, count and status change"), keystroke, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  with tree and status bar repaint (frame: 16.7)"), repainted, QStringLiteral("ms"));
+}

@@ -1,0 +1,125 @@
+// How much is left: empty counts in the group tree, the translated share in
+// the status bar, both kept by the progress index.
+#include "editor/UMain.h"
+
+#include "data/UStrStrings.h"
+#include "ui/UElidedLabel.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+// The tree's column that shows how many entries of a group are empty.
+constexpr int CountColumn = 1;
+
+// Counts and the check mark sit at the right edge of their column.
+class TCountDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        option->decorationPosition = QStyleOptionViewItem::Right;
+        option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+// A green check mark, drawn rather than loaded: it needs no image file.
+QIcon CheckMarkIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 150, 60), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)});
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TfrmMain::CreateProgressDisplay()
+{
+    FDoneIcon = CheckMarkIcon();
+    tvGroups->setColumnCount(2);
+    tvGroups->setItemDelegateForColumn(CountColumn, new TCountDelegate(tvGroups));
+    QHeaderView* header = tvGroups->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(CountColumn, QHeaderView::Fixed);
+
+    ProgressPanel = new TElidedLabel(StatusBar1);
+    ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
+    ProgressPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ProgressPanel->setMargin(1);
+    StatusBar1->addWidget(ProgressPanel, 1);
+}
+
+void TfrmMain::RebuildProgress()
+{
+    FProgress.Build(*FGlobalized, *FTo);
+    // Wide enough for the largest count a group can show, or the check mark.
+    int widest = 0;
+    for (int g = 0; g < FProgress.GroupCount(); ++g)
+        widest = std::max(widest, FProgress.GroupTotal(g));
+    const int width = std::max(tvGroups->fontMetrics().horizontalAdvance(QLocale().toString(widest)),
+                               tvGroups->iconSize().width());
+    tvGroups->header()->resizeSection(CountColumn, width + 12);
+    for (int g = 0; g < FProgress.GroupCount(); ++g)
+        ShowGroupProgress(g);
+    ShowProgress();
+}
+
+void TfrmMain::ProgressGroupChanged(const QString& Group)
+{
+    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group))
+        ShowGroupProgress(g);
+    ShowProgress();
+}
+
+void TfrmMain::ProgressEntryChanged(const QString& Name)
+{
+    if (!FCurrentGroup)
+        return;
+    const int group = tvGroups->indexOfTopLevelItem(FCurrentGroup);
+    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name))
+        ShowGroupProgress(g);
+    ShowProgress();
+}
+
+// The group's tree item shows its empty count, or the check mark once none is left.
+void TfrmMain::ShowGroupProgress(int Group)
+{
+    QTreeWidgetItem* item = tvGroups->topLevelItem(Group);
+    if (!item || Group >= FProgress.GroupCount())
+        return;
+    const int empty = FProgress.GroupEmpty(Group);
+    item->setText(CountColumn, empty > 0 ? QLocale().toString(empty) : QString());
+    item->setIcon(CountColumn, empty > 0 ? QIcon() : FDoneIcon);
+}
+
+void TfrmMain::ShowProgress()
+{
+    const QLocale locale;
+    const qint64 total = FProgress.Total();
+    const qint64 translated = total - FProgress.Empty();
+    QString text = QStringLiteral("%1 of %2 translated (%3 %)")
+                       .arg(locale.toString(translated), locale.toString(total),
+                            locale.toString(TranslatedPercent(translated, total)));
+    const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
+    if (group >= 0 && group < FProgress.GroupCount()) {
+        const int groupTotal = FProgress.GroupTotal(group);
+        text += QStringLiteral(", %1: %2/%3")
+                    .arg(FProgress.GroupName(group), locale.toString(groupTotal - FProgress.GroupEmpty(group)),
+                         locale.toString(groupTotal));
+    }
+    ProgressPanel->SetFullText(text);
+}

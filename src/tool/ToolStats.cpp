@@ -1,0 +1,101 @@
+// lingrid-tool stats GLOBALIZED TRANSLATION [--text]: how much of a
+// translation is done, in all and per group, as the editor counts it.
+#include "tool/ToolCommands.h"
+
+#include "data/ULingridError.h"
+#include "data/UStrStrings.h"
+#include "editor/UOrphans.h"
+#include "editor/UProgressIndex.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+struct TStats {
+    TProgressIndex Progress;
+    int Orphans = 0;
+};
+
+QByteArray StatsJson(const TStats& stats)
+{
+    const TProgressIndex& p = stats.Progress;
+    QJsonArray groups;
+    for (int g = 0; g < p.GroupCount(); ++g)
+        groups.append(QJsonObject{{QStringLiteral("name"), p.GroupName(g)},
+                                  {QStringLiteral("total"), p.GroupTotal(g)},
+                                  {QStringLiteral("translated"), p.GroupTotal(g) - p.GroupEmpty(g)}});
+    const QJsonObject json{
+        {QStringLiteral("total"), p.Total()},
+        {QStringLiteral("translated"), p.Total() - p.Empty()},
+        {QStringLiteral("empty"), p.Empty()},
+        {QStringLiteral("orphans"), stats.Orphans},
+        {QStringLiteral("groups"), groups},
+    };
+    return QJsonDocument(json).toJson();
+}
+
+// One row per group and one for the whole file, names left and numbers right
+// aligned under their headings.
+QByteArray StatsText(const TStats& stats)
+{
+    const TProgressIndex& p = stats.Progress;
+    struct TRow {
+        QString Name, Translated, Total, Percent;
+    };
+    const auto row = [](const QString& name, qint64 translated, qint64 total) {
+        return TRow{name, QString::number(translated), QString::number(total),
+                    QString::number(TranslatedPercent(translated, total))};
+    };
+    std::vector<TRow> rows{{QStringLiteral("Group"), QStringLiteral("Translated"), QStringLiteral("Total"),
+                            QStringLiteral("%")}};
+    for (int g = 0; g < p.GroupCount(); ++g)
+        rows.push_back(row(p.GroupName(g), p.GroupTotal(g) - p.GroupEmpty(g), p.GroupTotal(g)));
+    rows.push_back(row(QStringLiteral("All groups"), p.Total() - p.Empty(), p.Total()));
+
+    qsizetype name = 0, translated = 0, total = 0, percent = 0;
+    for (const TRow& r : rows) {
+        name = std::max(name, r.Name.size());
+        translated = std::max(translated, r.Translated.size());
+        total = std::max(total, r.Total.size());
+        percent = std::max(percent, r.Percent.size());
+    }
+    QString text;
+    for (const TRow& r : rows)
+        text += QStringLiteral("%1  %2  %3  %4\n")
+                    .arg(r.Name.leftJustified(name), r.Translated.rightJustified(translated),
+                         r.Total.rightJustified(total), r.Percent.rightJustified(percent));
+    text += QStringLiteral("Empty: %1  Orphans: %2\n").arg(p.Empty()).arg(stats.Orphans);
+    return text.toUtf8();
+}
+
+} // namespace
+
+int RunStats(const QStringList& args)
+{
+    QStringList paths = args;
+    const bool asText = paths.removeAll(QStringLiteral("--text")) > 0;
+    if (paths.size() != 2 || args.size() > 3) {
+        PrintError(QStringLiteral("Usage: lingrid-tool stats GLOBALIZED TRANSLATION [--text]"));
+        return 2;
+    }
+    // Both files are read as the editor reads them: the globalized one keeps
+    // entries without text, since they are rows to translate.
+    TStrStrings globalized;
+    globalized.KeepEmpty = true;
+    TStrStrings translation;
+    try {
+        globalized.LoadFromFile(paths[0]);
+        translation.LoadFromFile(paths[1]);
+    } catch (const ELingridError& e) {
+        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        return 1;
+    }
+    TStats stats;
+    stats.Progress.Build(globalized, translation);
+    stats.Orphans = CountOrphants(translation, globalized);
+    PrintOut(asText ? StatsText(stats) : StatsJson(stats));
+    return 0;
+}

@@ -1,0 +1,138 @@
+// The main window's progress display: empty counts and check marks in the
+// group tree, the translated share in the status bar.
+#include "TMainWindowFixture.h"
+#include "TScriptedFileDialogs.h"
+#include "ui/UElidedLabel.h"
+
+#include <QAction>
+#include <QtTest>
+
+namespace {
+
+// What the tree shows after each group's name: its empty count, or "done"
+// for the check mark.
+QStringList Counts(const TfrmMain& w)
+{
+    QStringList counts;
+    for (int i = 0; i < w.tvGroups->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = w.tvGroups->topLevelItem(i);
+        const bool checked = !item->icon(1).isNull();
+        counts.append(checked ? (item->text(1).isEmpty() ? QStringLiteral("done") : QStringLiteral("both"))
+                              : item->text(1));
+    }
+    return counts;
+}
+
+// Types into the Translate To cell of an entry, replacing its text.
+void TypeInto(TMainWindowFixture& f, const QString& group, int index, const QString& text)
+{
+    f.Window->GotoEntry(group, index);
+    f.Editor()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(f.Editor(), Qt::Key_Delete);
+    else
+        QTest::keyClicks(f.Editor(), text);
+}
+
+} // namespace
+
+class TestProgressWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // Standard groups: Main 5 entries, Dialogs 3, Genre 3.
+    void typingMovesTheCounts()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+
+        TypeInto(f, QStringLiteral("Main"), 1, QStringLiteral("Lopeta"));
+        QCOMPARE(Counts(w), (QStringList{"4", "3", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("1 of 11 translated (9 %), Main: 1/5"));
+
+        TypeInto(f, QStringLiteral("Main"), 1, QString());
+        QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+
+        for (int i = 0; i < 3; ++i)
+            TypeInto(f, QStringLiteral("Dialogs"), i, QStringLiteral("ok"));
+        QCOMPARE(Counts(w), (QStringList{"5", "done", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("3 of 11 translated (27 %), Dialogs: 3/3"));
+        TypeInto(f, QStringLiteral("Dialogs"), 2, QString());
+        QCOMPARE(Counts(w), (QStringList{"5", "1", "3"}));
+        // The group's name stays the caption.
+        QCOMPARE(w.tvGroups->topLevelItem(1)->text(0), QStringLiteral("Dialogs"));
+    }
+
+    // Open, a failed Open, Delete Orphants and New each leave the counts of
+    // the translation the window then holds.
+    void fileCommandsMoveTheCounts()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        f.WriteLanguageFile(QStringLiteral("lang/fi.xml"),
+                            {{"MAIN", {{"title", "Otsikko"}, {"Quit", "Lopeta"}}},
+                             {"Dialogs", {{"OK", "OK"}, {"Cancel", "Peru"}, {"Yes", "Kyllä"}, {"Gone", "x"}}}});
+        f.WriteFile(QStringLiteral("lang/broken.xml"), "<settings><section name=\"Main\"><entry");
+        TScriptedFileDialogs files;
+        TfrmMain& w = f.Show();
+
+        files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
+        w.acOpen->trigger();
+        QCOMPARE(Counts(w), (QStringList{"3", "done", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("5 of 11 translated (45 %), Main: 2/5"));
+
+        files.Choose(f.Folder() + QStringLiteral("lang/broken.xml"));
+        w.acOpen->trigger();
+        QCOMPARE(Counts(w), (QStringList{"3", "done", "3"}));
+
+        w.acDeleteOrphants->trigger();
+        QCOMPARE(f.Dialogs.Texts().last(), QStringLiteral("1 Orphant(s) deleted."));
+        QCOMPARE(Counts(w), (QStringList{"3", "done", "3"}));
+
+        f.Dialogs.Answer(QMessageBox::Yes); // clear the unsaved translation
+        w.acNew->trigger();
+        QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+    }
+
+    // The panel takes what the six fixed panels leave; a text too long for it
+    // is cut short with "…" and shows whole once there is room.
+    void panelFitsItsText()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        const QString full = w.ProgressPanel->FullText();
+        QCOMPARE(w.ProgressPanel->toolTip(), full);
+        w.resize(w.width() - w.ProgressPanel->width() + 80, w.height());
+        QTRY_VERIFY(w.ProgressPanel->text().endsWith(u'…'));
+        QVERIFY(full.startsWith(w.ProgressPanel->text().chopped(1)));
+        QVERIFY(w.ProgressPanel->fontMetrics().horizontalAdvance(w.ProgressPanel->text())
+                <= w.ProgressPanel->contentsRect().width());
+        w.resize(1600, w.height());
+        QTRY_COMPARE(w.ProgressPanel->text(), full);
+    }
+
+    // Counts and the status bar group digits as the user's locale does.
+    void numbersFollowTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TMainWindowFixture::TEntries entries;
+        for (int i = 0; i < 1500; ++i)
+            entries.append({QStringLiteral("E%1").arg(i), QString()});
+        TMainWindowFixture f;
+        f.WriteStandardTarget(QStringLiteral("Orvo"), {{QStringLiteral("Big"), entries}});
+        TfrmMain& w = f.Show();
+        TypeInto(f, QStringLiteral("Big"), 0, QStringLiteral("eins"));
+        QCOMPARE(Counts(w), QStringList{"1.499"});
+        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("1 of 1.500 translated (0 %), Big: 1/1.500"));
+    }
+};
+
+QTEST_MAIN(TestProgressWindow)
+#include "test_progress_window.moc"
