@@ -18,7 +18,14 @@ QString TEntryList::NameAt(int index) const
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    return NamePartAt(index).value_or(QStringView()).toString();
+    return NameViewAt(index).toString();
+}
+
+QStringView TEntryList::NameViewAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    return NamePartAt(index).value_or(QStringView());
 }
 
 QString TEntryList::ValueAt(int index) const
