@@ -6,6 +6,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many rows ahead a scan asks for memory: enough to hide its latency.
+constexpr int PrefetchDistance = 16;
+
+} // namespace
+
 std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
                                  TSearchDirection direction, bool wrap, const std::function<bool(TRowPos)>& accept)
 {
@@ -30,6 +37,8 @@ std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& 
         else if (visit == groups)
             last = forward ? fromPlace + (fromShown ? 1 : 0) : fromPlace - 1;
         for (int k = first; forward ? k < last : k > last; k += step) {
+            if (const int ahead = k + step * PrefetchDistance; ahead >= 0 && ahead < shown)
+                tables.Prefetch({g, filter.ShownAt(g, ahead)});
             const TRowPos row{g, filter.ShownAt(g, k)};
             if (accept(row))
                 return TFoundRow{row, wrapped};
@@ -76,6 +85,8 @@ bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, 
         const int end = std::min(shown, FNext + budget);
         budget -= end - FNext;
         for (; FNext < end; ++FNext) {
+            if (FNext + PrefetchDistance < shown)
+                tables.Prefetch({FGroup, filter.ShownAt(FGroup, FNext + PrefetchDistance)});
             const TRowPos row{FGroup, filter.ShownAt(FGroup, FNext)};
             if (tables.RowMatches(row, matcher, columns))
                 FMatches.push_back(row);

@@ -33,3 +33,12 @@ bool TSearchTables::TranslationEmpty(TRowPos row) const
     const TGroup& group = FGroups[size_t(row.Group)];
     return !group.To || group.To->LookupValueOf(*group.Names, row.Index).isEmpty();
 }
+
+void TSearchTables::Prefetch(TRowPos row) const
+{
+    const TGroup& group = FGroups[size_t(row.Group)];
+    if (group.From)
+        group.From->PrefetchLookupOf(*group.Names, row.Index);
+    if (group.To)
+        group.To->PrefetchLookupOf(*group.Names, row.Index);
+}

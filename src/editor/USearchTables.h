@@ -34,6 +34,9 @@ public:
 
     // Whether any of the columns of the row holds what the matcher looks for.
     bool RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const;
+    // Starts loading what RowMatches and TranslationEmpty will read of the
+    // row, so a scan that calls this some rows ahead does not wait on memory.
+    void Prefetch(TRowPos row) const;
     // Whether the row's translation is empty.
     bool TranslationEmpty(TRowPos row) const;
 
