@@ -1,5 +1,6 @@
 #include "editor/UEntrySearch.h"
 
+#include "data/UStrStrings.h"
 #include "editor/UEmptySearch.h"
 #include "editor/URowFilter.h"
 #include "editor/UTextMatcher.h"
@@ -61,6 +62,23 @@ std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter
         return std::nullopt;
     return FindRow(tables, filter, from, direction, true,
                    [&](TRowPos row) { return tables.RowMatches(row, matcher, columns); });
+}
+
+std::optional<TRowPos> FindId(const TSearchTables& tables, const QString& id)
+{
+    // A name may hold '/' itself, so every '/' is tried as the separator.
+    for (qsizetype slash = id.indexOf(u'/'); slash >= 0; slash = id.indexOf(u'/', slash + 1)) {
+        const QString section = id.left(slash);
+        const QString name = id.mid(slash + 1);
+        for (int g = 0; g < tables.GroupCount(); ++g)
+            if (NamesMatch(tables.GroupName(g), section))
+                if (const int index = tables.FindName(g, name); index >= 0)
+                    return TRowPos{g, index};
+    }
+    for (int g = 0; g < tables.GroupCount(); ++g)
+        if (const int index = tables.FindName(g, id); index >= 0)
+            return TRowPos{g, index};
+    return std::nullopt;
 }
 
 void TMatchCounter::Restart()

@@ -26,6 +26,10 @@ std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& 
 std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
                                    TSearchDirection direction, const TTextMatcher& matcher, int columns);
 
+// The row of an ID, "Section/Name" or just "Name" (the first group in tree
+// order that has it); names and sections compare as the tables compare them.
+std::optional<TRowPos> FindId(const TSearchTables& tables, const QString& id);
+
 // Counts the shown rows that match, a slice at a time, so that the window can
 // count between keystrokes and a new search can drop an old count at once.
 class TMatchCounter {

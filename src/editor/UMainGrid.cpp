@@ -63,13 +63,13 @@ void TfrmMain::GotoEntry(const QString& GroupName, int EntryIndex)
 {
     SelectGroupByName(GroupName);
     sgMain->setFocus();
-    sgMain->FocusCell(2, EntryIndex + 1);
+    sgMain->FocusCell(2, sgMain->Model()->RowOfEntry(EntryIndex) + 1);
 }
 
 void TfrmMain::FillGrid(const QString& GroupName)
 {
     sgMain->Model()->Fill(FGlobalized->GetSection(GroupName), FFrom->GetSection(GroupName),
-                          FTo->GetSection(GroupName));
+                          FTo->GetSection(GroupName), ShownRows(GroupName));
 }
 
 void TfrmMain::tvGroupsChange(QTreeWidgetItem* Node)
@@ -112,4 +112,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
     if (FTo->GetValue(group, id) != Value)
         acSave->setEnabled(true);
     FTo->SetValue(group, id, Value);
+    RestartFindCount();
 }

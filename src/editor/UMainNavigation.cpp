@@ -9,11 +9,17 @@
 
 namespace {
 
-// The neighbour of the current group in tree order, or nullptr at either end.
+// The neighbour of the current group in tree order among the shown groups,
+// or nullptr at either end.
 QTreeWidgetItem* NeighbourGroup(QTreeWidget* tree, QTreeWidgetItem* current, int step)
 {
     const int index = tree->indexOfTopLevelItem(current);
-    return index < 0 ? nullptr : tree->topLevelItem(index + step);
+    if (index < 0)
+        return nullptr;
+    QTreeWidgetItem* next = tree->topLevelItem(index + step);
+    while (next && next->isHidden())
+        next = tree->topLevelItem(tree->indexOfTopLevelItem(next) + step);
+    return next;
 }
 
 // The group names in tree order.
@@ -55,6 +61,10 @@ void TfrmMain::GotoNearestEmpty(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
+    if (ShownRows(FCurrentGroup->text(0))) {
+        GotoNearestShownEmpty(direction);
+        return;
+    }
     const auto found = FindEmptyEntry(*FGlobalized, *FTo, GroupNames(tvGroups),
                                       tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
     if (found)

@@ -18,6 +18,12 @@ int TSearchTables::EntryCount(int group) const
     return names ? names->Count() : 0;
 }
 
+int TSearchTables::FindName(int group, const QString& name) const
+{
+    const TEntryList* names = FGroups[size_t(group)].Names;
+    return names ? names->FindEntry(name) : -1;
+}
+
 bool TSearchTables::RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const
 {
     const TGroup& group = FGroups[size_t(row.Group)];

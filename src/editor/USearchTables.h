@@ -32,6 +32,9 @@ public:
     int EntryCount(int group) const;
     const QString& GroupName(int group) const { return FNames[group]; }
 
+    // The index of the group's first entry with that name (letter case
+    // aside, as the tables compare names); -1 for none.
+    int FindName(int group, const QString& name) const;
     // Whether any of the columns of the row holds what the matcher looks for.
     bool RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const;
     // Starts loading what RowMatches and TranslationEmpty will read of the
