@@ -143,6 +143,17 @@ bool NamesEqual(QStringView a, QStringView b)
     }
 }
 
+int TNameIndex::Candidate(quint32 hash) const
+{
+    if (FSlots.empty())
+        return -1;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = hash & mask; FSlots[i].Base >= 0; i = (i + 1) & mask)
+        if (FSlots[i].Hash == hash)
+            return PosOf(FSlots[i].Base);
+    return -1;
+}
+
 void TNameIndex::Clear()
 {
     FSlots = {};

@@ -87,6 +87,10 @@ public:
         MarkRemoved(BaseOf(pos), count);
     }
 
+    // The position of the first item whose stored hash is `hash`, whether or
+    // not its name matches; -1 for none. Only a guess, to load memory early.
+    int Candidate(quint32 hash) const;
+
     void Clear();
 
 private:

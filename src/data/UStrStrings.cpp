@@ -18,7 +18,14 @@ QString TEntryList::NameAt(int index) const
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    return NamePartAt(index).value_or(QStringView()).toString();
+    return NameViewAt(index).toString();
+}
+
+QStringView TEntryList::NameViewAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    return NamePartAt(index).value_or(QStringView());
 }
 
 QString TEntryList::ValueAt(int index) const
@@ -76,6 +83,16 @@ QStringView TEntryList::LookupValueOf(const TEntryList& names, int index) const
 {
     const int i = FindEntryOf(names, index);
     return i < 0 ? QStringView() : ValuePartAt(i);
+}
+
+void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
+{
+    if (index < 0 || index >= names.Count())
+        return;
+    __builtin_prefetch(names.FEntries[index].constData());
+    const int candidate = FIndex.Candidate(names.FKeys[index].Hash);
+    if (candidate >= 0)
+        __builtin_prefetch(FEntries[candidate].constData());
 }
 
 void TEntryList::SetEntry(const QString& name, const QString& value)

@@ -25,6 +25,8 @@ public:
 
     int Count() const;
     QString NameAt(int index) const;
+    // NameAt without copying: the view is valid while this list is unchanged.
+    QStringView NameViewAt(int index) const;
     QString ValueAt(int index) const;
     int FindEntry(const QString& name) const;
     QString LookupValue(const QString& name) const;
@@ -34,6 +36,10 @@ public:
     // LookupValue of the name of names' entry at index, without copying: the
     // view is valid while this list is unchanged.
     QStringView LookupValueOf(const TEntryList& names, int index) const;
+    // Starts loading into the cache what LookupValueOf(names, index) will read,
+    // so a scan that calls this some entries ahead does not wait on memory.
+    // Does nothing for an index out of range.
+    void PrefetchLookupOf(const TEntryList& names, int index) const;
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 

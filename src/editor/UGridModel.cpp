@@ -1,5 +1,7 @@
 #include "editor/UGridModel.h"
 
+#include <algorithm>
+
 void TGridModel::Keep(std::optional<TEntryList>& copy, const TEntryList* list)
 {
     // Assigning over the previous copy reuses its memory.
@@ -45,15 +47,33 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled;
 }
 
-void TGridModel::Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to)
+void TGridModel::Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to,
+                      const std::vector<int>* shown)
 {
     beginResetModel();
     FSetCells.clear();
     Keep(FNames, names);
     Keep(FFrom, from);
     Keep(FTo, to);
-    FRows = names ? names->Count() : 0;
+    if (shown && names)
+        FShown = *shown;
+    else
+        FShown.reset();
+    FRows = !names ? 0 : FShown ? int(FShown->size()) : names->Count();
     endResetModel();
+}
+
+int TGridModel::EntryOfRow(int row) const
+{
+    return FShown && row >= 0 && row < int(FShown->size()) ? (*FShown)[size_t(row)] : row;
+}
+
+int TGridModel::RowOfEntry(int entry) const
+{
+    if (!FShown)
+        return entry;
+    const auto it = std::lower_bound(FShown->begin(), FShown->end(), entry);
+    return it != FShown->end() && *it == entry ? int(it - FShown->begin()) : -1;
 }
 
 void TGridModel::ResetRows(int rows)
@@ -63,6 +83,7 @@ void TGridModel::ResetRows(int rows)
     FNames.reset();
     FFrom.reset();
     FTo.reset();
+    FShown.reset();
     FRows = rows;
     endResetModel();
 }
@@ -73,7 +94,7 @@ QString TGridModel::Cell(int col, int row) const
         return *set;
     if (!FNames)
         return {};
-    const QString name = FNames->NameAt(row);
+    const QString name = FNames->NameAt(EntryOfRow(row));
     const std::optional<TEntryList>& values = col == 1 ? FFrom : FTo;
     return col == 0 ? name : values ? values->LookupValue(name) : QString();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The cells of the entry grid: one row per entry of a group, with its name,
 // its value in the reference table and its value in the translation, and the
@@ -29,7 +30,13 @@ public:
 
     // One row per entry of `names`: the name, and the values of that name in
     // `from` and `to` (empty where a list is missing or lacks the name).
-    void Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to);
+    // With `shown`, only the entries at those indexes (ascending), one row each.
+    void Fill(const TEntryList* names, const TEntryList* from, const TEntryList* to,
+              const std::vector<int>* shown = nullptr);
+    // The entry index a model row shows, and the model row of an entry index
+    // (-1 when the entry is not shown).
+    int EntryOfRow(int row) const;
+    int RowOfEntry(int entry) const;
     // Replaces all rows by `rows` empty rows.
     void ResetRows(int rows);
     QString Cell(int col, int row) const;
@@ -46,6 +53,7 @@ private:
     std::optional<TEntryList> FNames;
     std::optional<TEntryList> FFrom;
     std::optional<TEntryList> FTo;
+    std::optional<std::vector<int>> FShown;
     QHash<qsizetype, QString> FSetCells;
     std::array<QString, ColumnCount> FHeaders;
 };

@@ -2,6 +2,7 @@
 #include "editor/UMain.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UFindState.h"
 #include "editor/UStringGridEx.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetSettings.h"
@@ -57,6 +58,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateClientArea();
     CreateActions();
     CreateMenus();
+    CreateFindActions();
     CreateToolBar();
     CreateStatusBar();
     CreateProgressDisplay();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TElidedLabel;
+class TFindBar;
+class TFindState;
 class TOpenDialog;
 class TStrStrings;
 class TStringGridEx;
@@ -38,7 +41,8 @@ using TImageList = QList<QIcon>;
 // menus, bars, layout), UMainGrid.cpp (tree and grid), UMainFile.cpp (file
 // commands, close question, orphans), UMainNavigation.cpp (group and empty
 // navigation), UMainGenre.cpp (genre import), UMainHelp.cpp (help),
-// UMainProgress.cpp (empty counts in the tree, progress in the status bar).
+// UMainProgress.cpp (empty counts in the tree, progress in the status bar),
+// UMainFind.cpp (find bar, filter, go to ID).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -85,11 +89,19 @@ public:
     QAction* acAutoGridFocus = nullptr;
     // The status bar's seventh panel: how much is translated.
     TElidedLabel* ProgressPanel = nullptr;
+    QAction* acFind = nullptr;
+    QAction* acFindNext = nullptr;
+    QAction* acFindPrevious = nullptr;
+    QAction* acGotoId = nullptr;
+    QAction* acOnlyEmpty = nullptr;
+    TFindBar* FindBar = nullptr;
 
     // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
     QMenu* GenreMenu = nullptr;
+    // "&Translation", after "&Genre": created on first use.
+    QMenu* TranslationMenu();
 
     // Start-up and shutdown.
     void FormCreate();
@@ -118,6 +130,22 @@ public:
     void acAutoGridFocusExecute();
     void ReportNoEmpty(int Direction);
     void GotoNearestEmpty(TSearchDirection direction);
+
+    // Find, filter and go to (UMainFind.cpp).
+    void acFindExecute();
+    void acFindNextExecute();
+    void acFindPreviousExecute();
+    void acGotoIdExecute();
+    void acOnlyEmptyExecute();
+    void FindMatch(TSearchDirection direction);
+    void GotoId(const QString& Id);
+    void CloseFindBar();
+    // Rebuilds the row filter from Only Empty and Filter and shows its rows.
+    void ApplyFilter();
+    // The find count starts over, as after a change of the tables.
+    void RestartFindCount();
+    // The entries of the group the filter shows; nullptr while it shows all.
+    const std::vector<int>* ShownRows(const QString& GroupName) const;
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();
@@ -175,6 +203,9 @@ private:
     void StyleBars();
     void CreateStatusBar();
     void CreateClientArea();
+    void CreateFindActions();
+    void StepFindCount();
+    void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
     void ShowGroupProgress(int Group);
@@ -201,4 +232,6 @@ private:
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
     bool FQuitRequested = false;
+    QMenu* FTranslationMenu = nullptr;
+    std::unique_ptr<TFindState> FFind;
 };

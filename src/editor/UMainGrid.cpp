@@ -65,13 +65,13 @@ void TfrmMain::GotoEntry(const QString& GroupName, int EntryIndex)
 {
     SelectGroupByName(GroupName);
     sgMain->setFocus();
-    sgMain->FocusCell(2, EntryIndex + 1);
+    sgMain->FocusCell(2, sgMain->Model()->RowOfEntry(EntryIndex) + 1);
 }
 
 void TfrmMain::FillGrid(const QString& GroupName)
 {
     sgMain->Model()->Fill(FGlobalized->GetSection(GroupName), FFrom->GetSection(GroupName),
-                          FTo->GetSection(GroupName));
+                          FTo->GetSection(GroupName), ShownRows(GroupName));
 }
 
 void TfrmMain::tvGroupsChange(QTreeWidgetItem* Node)
@@ -115,4 +115,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
         acSave->setEnabled(true);
     FTo->SetValue(group, id, Value);
     ProgressEntryChanged(id);
+    RestartFindCount();
 }

@@ -8,11 +8,17 @@
 
 namespace {
 
-// The neighbour of the current group in tree order, or nullptr at either end.
+// The neighbour of the current group in tree order among the shown groups,
+// or nullptr at either end.
 QTreeWidgetItem* NeighbourGroup(QTreeWidget* tree, QTreeWidgetItem* current, int step)
 {
     const int index = tree->indexOfTopLevelItem(current);
-    return index < 0 ? nullptr : tree->topLevelItem(index + step);
+    if (index < 0)
+        return nullptr;
+    QTreeWidgetItem* next = tree->topLevelItem(index + step);
+    while (next && next->isHidden())
+        next = tree->topLevelItem(tree->indexOfTopLevelItem(next) + step);
+    return next;
 }
 
 } // namespace
@@ -44,6 +50,10 @@ void TfrmMain::GotoNearestEmpty(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
+    if (ShownRows(FCurrentGroup->text(0))) {
+        GotoNearestShownEmpty(direction);
+        return;
+    }
     const auto found = FProgress.FindEmpty(tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
     if (found)
         GotoEntry(found->Group, found->Index);

@@ -219,8 +219,8 @@ private slots:
     {
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QStringList>("menus");
-        const QStringList all{"&File", "&Edit", "&Genre"};
-        const QStringList noEdit{"&File", "&Genre"};
+        const QStringList all{"&File", "&Edit", "&Genre", "&Translation"};
+        const QStringList noEdit{"&File", "&Genre", "&Translation"};
         QTest::newRow("Orvo") << "Orvo" << all;
         QTest::newRow("lower case") << "orvo" << noEdit;
         QTest::newRow("longer") << "Orvo TV" << noEdit;
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(!f.CurrentGroup());
         QCOMPARE(w.sgMain->RowCount(), 1);
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [?]"));
-        QCOMPARE(VisibleMenus(w), QStringList({"&File", "&Edit", "&Genre"}));
+        QCOMPARE(VisibleMenus(w), QStringList({"&File", "&Edit", "&Genre", "&Translation"}));
         QVERIFY(w.isVisible());
         // Commands that need a group do nothing.
         w.SelectGroupByName(QStringLiteral("Main"));

@@ -1,0 +1,72 @@
+// Find and filter on a large translation: 500,000 entries in 2,000 groups of
+// 250, each with a reference text and a translation, every tenth translation empty.
+#include "Bench.h"
+
+#include "data/UStrStrings.h"
+#include "editor/UProgressIndex.h"
+#include "editor/UEntrySearch.h"
+#include "editor/URowFilter.h"
+#include "editor/UTextMatcher.h"
+
+#include <QStringList>
+#include <limits>
+
+LINGRID_BENCH("find")
+{
+    constexpr int Groups = 2000;
+    constexpr int EntriesPerGroup = 250;
+    TStrStrings globalized;
+    globalized.KeepEmpty = true;
+    TStrStrings from;
+    TStrStrings to;
+    QStringList groups;
+    for (int g = 0; g < Groups; ++g) {
+        const QString group = QStringLiteral("Group%1").arg(g);
+        groups.append(group);
+        for (int e = 0; e < EntriesPerGroup; ++e) {
+            const QString name = QStringLiteral("Entry.%1.%2").arg(g).arg(e);
+            globalized.SetValue(group, name, QString());
+            from.SetValue(group, name, QStringLiteral("Reference text number %1 of group %2").arg(e).arg(g));
+            if (e % 10 != 0)
+                to.SetValue(group, name, QStringLiteral("Übersetzter Text Nummer %1 der Gruppe %2").arg(e).arg(g));
+        }
+    }
+    to.SetValue(groups.last(), QStringLiteral("Entry.1999.248"), QStringLiteral("Die Straße am Ende"));
+    const TSearchTables tables(globalized, from, to, groups);
+    const TRowFilter all;
+
+    const TTextMatcher nearEnd(TFindOptions{QStringLiteral("STRASSE")});
+    std::optional<TFoundRow> found;
+    const double first = BestMs(5, [&] {
+        found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, nearEnd, fcAll);
+    });
+    if (!found || found->Row != TRowPos{Groups - 1, 248})
+        qFatal("the search missed the entry near the end");
+    PrintFigure(QStringLiteral("Find Next, plain text near the end of 500,000 entries"), first, QStringLiteral("ms"));
+
+    const TTextMatcher common(TFindOptions{QStringLiteral("nummer 12")});
+    TMatchCounter counter;
+    const double count = BestMs(5, [&] {
+        counter.Restart();
+        counter.Step(tables, all, common, fcAll, std::numeric_limits<int>::max());
+    });
+    if (counter.Count() != Groups * 11 - Groups)
+        qFatal("wrong count: %d", counter.Count());
+    PrintFigure(QStringLiteral("Count all matches of a plain text, 500,000 entries"), count, QStringLiteral("ms"));
+
+    TFindOptions regexOptions{QStringLiteral("Nummer \\d+5 der")};
+    regexOptions.RegularExpression = true;
+    const TTextMatcher regex(regexOptions);
+    const double regexCount = BestMs(3, [&] {
+        counter.Restart();
+        counter.Step(tables, all, regex, fcTo, std::numeric_limits<int>::max());
+    });
+    PrintFigure(QStringLiteral("Count a regular expression over all translations"), regexCount, QStringLiteral("ms"));
+
+    TRowFilter filter;
+    const double onlyEmpty = BestMs(5, [&] {
+        filter.Build(tables, true, nullptr, fcAll);
+        filter.Clear();
+    });
+    PrintFigure(QStringLiteral("Only Empty on and off, 500,000 entries"), onlyEmpty, QStringLiteral("ms"));
+}

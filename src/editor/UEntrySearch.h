@@ -1,0 +1,51 @@
+#pragma once
+
+#include "editor/USearchTables.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TRowFilter;
+class TTextMatcher;
+enum class TSearchDirection;
+
+struct TFoundRow {
+    TRowPos Row;
+    bool Wrapped = false; // the search went past the last (first) row to get there
+};
+
+// The nearest shown row after (before) `from` in tree order, across groups,
+// that `accept` takes. A `from` with Index -1 stands before the group's first
+// row. With `wrap` the search goes on from the other end and ends with `from`
+// itself; without, it ends at the last (first) row.
+std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
+                                 TSearchDirection direction, bool wrap, const std::function<bool(TRowPos)>& accept);
+
+// The next (previous) shown row that matches, wrapping around.
+std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
+                                   TSearchDirection direction, const TTextMatcher& matcher, int columns);
+
+// The row of an ID, "Section/Name" or just "Name" (the first group in tree
+// order that has it); names and sections compare as the tables compare them.
+std::optional<TRowPos> FindId(const TSearchTables& tables, const QString& id);
+
+// Counts the shown rows that match, a slice at a time, so that the window can
+// count between keystrokes and a new search can drop an old count at once.
+class TMatchCounter {
+public:
+    void Restart();
+    // Examines up to `budget` further rows; true once every shown row has been.
+    bool Step(const TSearchTables& tables, const TRowFilter& filter, const TTextMatcher& matcher, int columns,
+              int budget);
+    bool Done() const { return FDone; }
+    int Count() const { return int(FMatches.size()); }
+    // The place of the row among the matches found so far, from 1; 0 when it is none of them.
+    int PlaceOf(TRowPos row) const;
+
+private:
+    int FGroup = 0;
+    int FNext = 0; // the place among the group's shown rows
+    bool FDone = false;
+    std::vector<TRowPos> FMatches;
+};

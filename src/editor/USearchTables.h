@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QStringList>
+#include <compare>
+#include <vector>
+
+class TEntryList;
+class TStrStrings;
+class TTextMatcher;
+
+// A row of the grid in tree order: the group's place in the tree and the
+// entry's index in the globalized table's group.
+struct TRowPos {
+    int Group = 0;
+    int Index = -1;
+
+    auto operator<=>(const TRowPos&) const = default;
+};
+
+// The columns a search looks at.
+enum TFindColumn { fcID = 1, fcFrom = 2, fcTo = 4, fcAll = 7 };
+
+// The rows as the window shows them: the globalized table's groups in tree
+// order, each row the entry's name with its values in the from- and the
+// to-table. Read only; valid while the tables are.
+class TSearchTables {
+public:
+    TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
+                  const QStringList& groups);
+
+    int GroupCount() const { return int(FGroups.size()); }
+    int EntryCount(int group) const;
+    const QString& GroupName(int group) const { return FNames[group]; }
+
+    // The index of the group's first entry with that name (letter case
+    // aside, as the tables compare names); -1 for none.
+    int FindName(int group, const QString& name) const;
+    // Whether any of the columns of the row holds what the matcher looks for.
+    bool RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const;
+    // Starts loading what RowMatches and TranslationEmpty will read of the
+    // row, so a scan that calls this some rows ahead does not wait on memory.
+    void Prefetch(TRowPos row) const;
+    // Whether the row's translation is empty.
+    bool TranslationEmpty(TRowPos row) const;
+
+private:
+    struct TGroup {
+        const TEntryList* Names;
+        const TEntryList* From; // nullptr where the table lacks the group
+        const TEntryList* To;
+    };
+    QStringList FNames;
+    std::vector<TGroup> FGroups;
+};

@@ -1,0 +1,132 @@
+#include "editor/UTextMatcher.h"
+
+#include "editor/UCaseFold.h"
+
+namespace {
+
+bool IsWordCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The code point that ends just before text[i].
+char32_t CodePointBefore(QStringView text, qsizetype i)
+{
+    const QChar unit = text[i - 1];
+    if (unit.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 2], unit);
+    return unit.unicode();
+}
+
+// Whether no word goes on across the match text[start, end).
+bool AtWordBounds(QStringView text, qsizetype start, qsizetype end)
+{
+    if (start > 0 && IsWordCharacter(CodePointBefore(text, start)))
+        return false;
+    qsizetype after = end;
+    return end >= text.size() || !IsWordCharacter(CodePointAt(text, after));
+}
+
+} // namespace
+
+TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
+{
+    if (FOptions.Text.isEmpty())
+        return;
+    if (FOptions.RegularExpression) {
+        QRegularExpression::PatternOptions patternOptions = QRegularExpression::UseUnicodePropertiesOption;
+        if (!FOptions.MatchCase)
+            patternOptions |= QRegularExpression::CaseInsensitiveOption;
+        const QString pattern = FOptions.WholeWords ? QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(FOptions.Text)
+                                                    : FOptions.Text;
+        FExpression = QRegularExpression(pattern, patternOptions);
+        // The error names the translator's pattern, not the one wrapped for whole words.
+        if (!QRegularExpression(FOptions.Text, patternOptions).isValid())
+            FError = QRegularExpression(FOptions.Text, patternOptions).errorString();
+        else if (!FExpression.isValid())
+            FError = FExpression.errorString();
+        else
+            FExpression.optimize();
+        return;
+    }
+    if (!FOptions.MatchCase) {
+        FFolded = FullCaseFold(FOptions.Text);
+        char32_t folded[MaxFoldLength];
+        for (char32_t c = 0; c < 128; ++c) {
+            FoldCodePoint(c, folded);
+            FMayStartAscii[c] = folded[0] == FFolded[0];
+        }
+    }
+}
+
+bool TTextMatcher::Matches(QStringView text) const
+{
+    if (IsEmpty() || !IsValid())
+        return false;
+    if (FOptions.RegularExpression)
+        return FExpression.match(text).hasMatch();
+    return FOptions.MatchCase ? MatchesExact(text) : MatchesFolded(text);
+}
+
+bool TTextMatcher::MatchesExact(QStringView text) const
+{
+    const QStringView needle(FOptions.Text);
+    for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1))
+        if (!FOptions.WholeWords || AtWordBounds(text, at, at + needle.size()))
+            return true;
+    return false;
+}
+
+bool TTextMatcher::MatchesFolded(QStringView text) const
+{
+    // Most characters cannot start a match; an ASCII one is ruled out by a
+    // table lookup, before anything is folded.
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80 ? !FMayStartAscii[unit] : QChar::isLowSurrogate(unit))
+            continue;
+        if (FoldedMatchAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+bool TTextMatcher::FoldedMatchAt(QStringView text, qsizetype start) const
+{
+    if (FOptions.WholeWords && start > 0 && IsWordCharacter(CodePointBefore(text, start)))
+        return false;
+    // The match must take whole foldings: "s" does not match half of "ß".
+    size_t matched = 0;
+    qsizetype i = start;
+    char32_t folded[MaxFoldLength];
+    while (matched < FFolded.size()) {
+        if (i >= text.size())
+            return false;
+        const int n = FoldCodePoint(CodePointAt(text, i), folded);
+        if (matched + size_t(n) > FFolded.size())
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (folded[k] != FFolded[matched++])
+                return false;
+    }
+    qsizetype after = i;
+    return !FOptions.WholeWords || i >= text.size() || !IsWordCharacter(CodePointAt(text, after));
+}

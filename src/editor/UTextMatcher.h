@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <string>
+
+// What the translator looks for and how.
+struct TFindOptions {
+    QString Text;
+    bool MatchCase = false;
+    bool WholeWords = false;
+    bool RegularExpression = false;
+};
+
+// Whether a text contains what the options describe. Without Match case texts
+// compare by full Unicode case folding ("strasse" finds "Straße"). Whole words
+// need a match that neither starts nor ends inside a word (letters, digits,
+// marks and '_'). An empty text matches nothing, and so does an invalid
+// regular expression (ErrorText says why).
+class TTextMatcher {
+public:
+    explicit TTextMatcher(const TFindOptions& options = {});
+
+    bool IsEmpty() const { return FOptions.Text.isEmpty(); }
+    bool IsValid() const { return FError.isEmpty(); }
+    QString ErrorText() const { return FError; }
+    const TFindOptions& Options() const { return FOptions; }
+
+    bool Matches(QStringView text) const;
+
+private:
+    bool MatchesExact(QStringView text) const;
+    bool MatchesFolded(QStringView text) const;
+    // Whether the folded text matches from the code point at `start` on.
+    bool FoldedMatchAt(QStringView text, qsizetype start) const;
+
+    TFindOptions FOptions;
+    QString FError;
+    QRegularExpression FExpression;
+    std::u32string FFolded;                 // the text, folded
+    std::array<bool, 128> FMayStartAscii{}; // ASCII characters whose folding starts like FFolded
+};

@@ -1,0 +1,237 @@
+#include "TMainWindowFixture.h"
+#include "editor/UGridModel.h"
+#include "ui/UFindBar.h"
+
+#include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+void Press(TfrmMain& w, QKeyCombination key)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &w, key.key(), key.keyboardModifiers());
+}
+
+// Reference texts for every entry; translations for Main and Dialogs/OK only.
+void FillTables(TMainWindowFixture& f)
+{
+    for (const auto& [group, entries] : TMainWindowFixture::StandardGroups())
+        for (const auto& [name, value] : entries) {
+            f.From().SetValue(group, name, QStringLiteral("from ") + value);
+            if (group == QLatin1String("Main") || name == QLatin1String("OK"))
+                f.To().SetValue(group, name, QStringLiteral("to ") + value);
+        }
+    f.To().SetValue(QStringLiteral("Main"), QStringLiteral("Save"), QStringLiteral("Straße"));
+}
+
+// Opens the bar and searches for text with Enter, as the translator would.
+void FindFirst(TfrmMain& w, const QString& text)
+{
+    Press(w, Qt::CTRL | Qt::Key_F);
+    QTest::keyClicks(w.FindBar->FindEdit, text);
+    Press(w, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestFindWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuShowsEveryShortcut()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        QStringList items;
+        for (QAction* item : w.TranslationMenu()->actions())
+            items.append(item->text());
+        QCOMPARE(items, QStringList({"&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
+                                     "&Go to ID...\tCtrl+G", "Only &Empty"}));
+        QVERIFY(w.TranslationMenu()->actions().last()->isCheckable());
+    }
+
+    // Ctrl+F from the cell editor, Enter to a match in another group, Esc back
+    // to the found cell, and typing there changes that entry.
+    void findFromCellEditorAndType()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        QVERIFY(f.Editor() && f.Editor()->hasFocus());
+
+        FindFirst(w, QStringLiteral("THRILLER"));
+        QVERIFY(w.FindBar->isVisible());
+        QVERIFY(w.FindBar->FindEdit->hasFocus());
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Genre"));
+        QCOMPARE(w.sgMain->Row(), 2);
+        QCOMPARE(w.sgMain->Col(), 2);
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("1 of 1 matches"));
+
+        Press(w, Qt::Key_Escape);
+        QVERIFY(!w.FindBar->isVisible());
+        QVERIFY(f.Editor() && f.Editor()->hasFocus());
+        QTest::keyClicks(f.Editor(), QStringLiteral("Reißer"));
+        QCOMPARE(f.To().GetValue(QStringLiteral("Genre"), QStringLiteral("17")), QStringLiteral("Reißer"));
+
+        // Ctrl+F again selects the old text, so typing replaces it.
+        Press(w, Qt::CTRL | Qt::Key_F);
+        QVERIFY(w.FindBar->FindEdit->hasFocus());
+        QCOMPARE(w.FindBar->FindEdit->selectedText(), QStringLiteral("THRILLER"));
+    }
+
+    // F3 and Shift+F3 from a start cell, with the note on wrapping.
+    void nextAndPrevious_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("endGroup");
+        QTest::addColumn<int>("endRow");
+        QTest::addColumn<QString>("note");
+
+        QTest::newRow("F3 to the next group") << "from o" << "Main" << 5 << false << "Dialogs" << 1 << "";
+        QTest::newRow("F3 wraps") << "strasse" << "Genre" << 1 << false << "Main" << 4 << "Search wrapped";
+        QTest::newRow("Shift+F3") << "from" << "Dialogs" << 1 << true << "Main" << 5 << "";
+        QTest::newRow("Shift+F3 wraps") << "from" << "Main" << 1 << true << "Genre" << 3 << "Search wrapped";
+        QTest::newRow("only the start matches") << "cancel" << "Dialogs" << 2 << false << "Dialogs" << 2
+                                                << "Search wrapped";
+    }
+    void nextAndPrevious()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, group);
+        QFETCH(int, row);
+        QFETCH(bool, backward);
+        QFETCH(QString, endGroup);
+        QFETCH(int, endRow);
+        QFETCH(QString, note);
+
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        Press(w, Qt::CTRL | Qt::Key_F);
+        QTest::keyClicks(w.FindBar->FindEdit, text);
+        w.GotoEntry(group, row - 1);
+        Press(w, backward ? Qt::SHIFT | Qt::Key_F3 : QKeyCombination(Qt::Key_F3));
+        QCOMPARE(f.CurrentGroupName(), endGroup);
+        QCOMPARE(w.sgMain->Row(), endRow);
+        QCOMPARE(w.sgMain->Col(), 2);
+        QCOMPARE(w.FindBar->NoteLabel->text(), note);
+    }
+
+    void noMatchesAndInvalidPattern()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        FindFirst(w, QStringLiteral("absent"));
+        QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("No matches"));
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Main"));
+        QCOMPARE(w.sgMain->Row(), 1);
+
+        w.FindBar->RegexButton->setChecked(true);
+        w.FindBar->FindEdit->setText(QStringLiteral("(from"));
+        QVERIFY(!w.FindBar->FindEdit->toolTip().isEmpty());
+        Press(w, Qt::Key_Return);
+        QCOMPARE(w.sgMain->Row(), 1);
+        QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("No matches"));
+        w.FindBar->FindEdit->setText(QStringLiteral("^from (Yes|OK)$"));
+        QVERIFY(w.FindBar->FindEdit->toolTip().isEmpty());
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 matches"));
+    }
+
+    void gotoId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("group"); // empty: no such ID
+        QTest::addColumn<int>("row");
+
+        QTest::newRow("section and name") << "Dialogs/Cancel" << "Dialogs" << 2;
+        QTest::newRow("name only") << "Yes" << "Dialogs" << 3;
+        QTest::newRow("letter case aside") << "genre/18" << "Genre" << 3;
+        QTest::newRow("unknown") << "Dialogs/Nope" << "" << 1;
+    }
+    void gotoId()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, group);
+        QFETCH(int, row);
+
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        Press(w, Qt::CTRL | Qt::Key_G);
+        QVERIFY(w.FindBar->GotoEdit->hasFocus());
+        QCOMPARE(w.FindBar->GotoEdit->completer()->model()->rowCount(), 11);
+        QTest::keyClicks(w.FindBar->GotoEdit, id);
+        w.FindBar->GotoEdit->completer()->popup()->hide();
+        QTest::keyClick(w.FindBar->GotoEdit, Qt::Key_Return);
+        QCOMPARE(f.CurrentGroupName(), group.isEmpty() ? QStringLiteral("Main") : group);
+        QCOMPARE(w.sgMain->Row(), row);
+        QCOMPARE(w.FindBar->NoteLabel->text(), group.isEmpty() ? QStringLiteral("No ID \"%1\"").arg(id) : QString());
+    }
+
+    // Only Empty shows the untranslated rows of the groups that have any; F8
+    // and F6 walk over them; Save still writes every entry.
+    void onlyEmptyFiltersAndSaveWritesAll()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        f.ToFileName() = QStringLiteral("de.xml");
+
+        w.acOnlyEmpty->trigger();
+        QVERIFY(w.FindBar->OnlyEmptyButton->isChecked());
+        QVERIFY(w.tvGroups->topLevelItem(0)->isHidden()); // Main is all translated
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Dialogs"));
+        QCOMPARE(w.sgMain->RowCount(), 3);
+        QCOMPARE(w.sgMain->Cells(0, 1), QStringLiteral("Cancel"));
+        QCOMPARE(w.sgMain->Cells(0, 2), QStringLiteral("Yes"));
+
+        Press(w, Qt::Key_F8);
+        QCOMPARE(w.sgMain->Cells(0, w.sgMain->Row()), QStringLiteral("Yes"));
+        QTest::keyClicks(f.Editor(), QStringLiteral("Ja"));
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("Yes")), QStringLiteral("Ja"));
+        Press(w, Qt::Key_F5);
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Dialogs"));
+        Press(w, Qt::Key_F6);
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Genre"));
+        QCOMPARE(w.sgMain->RowCount(), 4);
+
+        // Filter on top: only the empty rows that match.
+        Press(w, Qt::CTRL | Qt::Key_F);
+        QTest::keyClicks(w.FindBar->FindEdit, QStringLiteral("thriller"));
+        w.FindBar->FilterButton->setChecked(true);
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Genre"));
+        QCOMPARE(w.sgMain->RowCount(), 2);
+        QCOMPARE(w.sgMain->Cells(0, 1), QStringLiteral("17"));
+
+        w.acSave->trigger();
+        TStrStrings saved;
+        saved.LoadFromFile(f.Folder() + QStringLiteral("lang/de.xml"));
+        QCOMPARE(saved.EntryCount(QStringLiteral("Main")), 5);
+        QCOMPARE(saved.GetValue(QStringLiteral("Dialogs"), QStringLiteral("Yes")), QStringLiteral("Ja"));
+
+        w.FindBar->FilterButton->setChecked(false);
+        w.acOnlyEmpty->trigger();
+        QVERIFY(!w.tvGroups->topLevelItem(0)->isHidden());
+        QCOMPARE(w.sgMain->RowCount(), 4);
+    }
+};
+
+QTEST_MAIN(TestFindWindow)
+#include "test_find_window.moc"
