@@ -2,6 +2,8 @@
 #include "editor/UMain.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UFileFingerprint.h"
+#include "editor/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetSettings.h"
@@ -62,6 +64,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     ImageList2 = LoadImages(2, "state");
     CreateClientArea();
     CreateActions();
+    CreateHistoryActions();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -102,6 +105,7 @@ void TfrmMain::FormShow()
     sgMain->SetTabStop(0, false);
     sgMain->SetTabStop(1, false);
     LoadGlobalized();
+    OfferRecovery();
     if (FDisplayName != QStringLiteral("Orvo"))
         EditMenu->menuAction()->setVisible(false);
 }
@@ -279,6 +283,7 @@ void TfrmMain::CreateMenus()
     AddMenuItem(FileMenu, QStringLiteral("&Save"), acSave);
     AddMenuItem(FileMenu, QStringLiteral("S&ave As..."), acSaveAs);
     AddMenuItem(FileMenu, QStringLiteral("&Translate From..."), acTranslateFrom);
+    AddMenuItem(FileMenu, QStringLiteral("Restore &Previous Version…"), acRestorePreviousVersion);
     AddMenuItem(FileMenu, QStringLiteral("E&xit"), acExit);
     EditMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Edit"));
     AddMenuItem(EditMenu, QStringLiteral("&Previous Group"), acPreviousGroup);
@@ -290,6 +295,7 @@ void TfrmMain::CreateMenus()
     GenreMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Genre"));
     AddMenuItem(GenreMenu, QStringLiteral("&Import Genre from Telkast (Overwrite all)"), acStealOverWrite);
     AddMenuItem(GenreMenu, QStringLiteral("I&mport Genre from Telkast (Fill in missing)"), acStealFillIn);
+    CreateTranslationMenu();
 }
 
 // A menu item has a caption of its own and runs its action. It shows the

@@ -6,8 +6,15 @@
 #include <QList>
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
+class QUndoStack;
+class TRecoveryJournal;
+struct TFileFingerprint;
+struct TTableChange;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -47,6 +54,8 @@ using TImageList = QList<QIcon>;
 class TfrmMain : public QMainWindow, private TTracked<TfrmMain> {
     Q_OBJECT
     friend class TMainWindowFixture;
+    friend class TTypingStep;
+    friend class TTableStep;
 
 public:
     static constexpr const char* LeakKind = "TfrmMain";
@@ -83,10 +92,46 @@ public:
     QAction* acDeleteOrphants = nullptr;
     QAction* acAutoGridFocus = nullptr;
 
-    // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
+    // The top-level items of the menu bar ("&File", "&Edit", "&Genre", "&Translation").
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
     QMenu* GenreMenu = nullptr;
+    QMenu* TranslationMenu = nullptr;
+
+    // History, recovery journal, previous versions and files changed on disk
+    // (UMainHistory.cpp, UMainRecovery.cpp). Every change of the to-table is a
+    // step of FHistory; Save is enabled exactly while the history is away from
+    // its saved state.
+    QUndoStack* History = nullptr;
+    QAction* acUndo = nullptr;
+    QAction* acRedo = nullptr;
+    QAction* acRestorePreviousVersion = nullptr;
+    void acUndoExecute();
+    void acRedoExecute();
+    void acRestorePreviousVersionExecute();
+    // Records typing into a cell as a step (consecutive typing in one cell is one step).
+    void RecordTyping(const QString& Group, const QString& Id, const QString& Value);
+    // Records a change of the whole table made by a command; Before is the table before it.
+    void RecordTableStep(const QString& Name, std::unique_ptr<TStrStrings> Before);
+    // The to-table now matches the translation file (opened, saved, cleared by New).
+    void MarkSaved();
+    // Starts the history anew over a table just read from the file (Open).
+    void ResetHistory();
+    // Writes changes of the to-table into the recovery journal.
+    void JournalChanges(const std::vector<TTableChange>& Changes);
+    void JournalTranslateFrom(const QString& Path);
+    void DiscardJournal();
+    // At start: asks whether to recover journals left by an editor that did not close.
+    void OfferRecovery();
+    // Before Save: keeps the previous version and asks when the file changed on
+    // disk since it was opened or saved. False when the user declined.
+    bool BeforeWrite(const QString& Path);
+    void RememberFile(const QString& Path);
+    // Offers to reload the translation when its file changed on disk.
+    void CheckFileOnDisk();
+    // Opens a previous version as the unsaved translation.
+    void RestoreBackup(const QString& BackupPath);
+    QString IniPath() const;
 
     // Start-up and shutdown.
     void FormCreate();
@@ -151,6 +196,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
@@ -163,6 +209,9 @@ private:
     void CreateStatusBar();
     void CreateClientArea();
     void ConnectTreeAndGrid();
+    void CreateHistoryActions();
+    void CreateTranslationMenu();
+    void ShowChangedEntry(const QString& Group, const QString& Id);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     qint32 FReadOnlyColor = 0;
@@ -184,4 +233,16 @@ private:
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
     bool FQuitRequested = false;
+
+    std::unique_ptr<TRecoveryJournal> FJournal;
+    QTimer* FJournalSync = nullptr;
+    // Whether the to-table started from the file's contents (else from empty).
+    bool FTableFromFile = false;
+    QString FFromPath;
+    std::unique_ptr<TFileFingerprint> FToFingerprint;
+    QString FWatchedPath;
+    QFileSystemWatcher* FWatcher = nullptr;
+    bool FAskingReload = false;
+    // The file as it was when the user declined to reload it: no second question for it.
+    std::unique_ptr<TFileFingerprint> FDeclinedReload;
 };

@@ -39,10 +39,15 @@ void TfrmMain::acNewExecute()
 {
     if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?")))
         return;
+    auto before = FTo->Clone();
     FTo->Clear();
+    RecordTableStep(QStringLiteral("New"), std::move(before));
     SetTranslateToHeader(QStringLiteral("?"));
     SelectGroup(FCurrentGroup);
     acSave->setEnabled(false);
+    // Nothing to save after New, though Undo brings the translation back.
+    MarkSaved();
+    FTableFromFile = false;
 }
 
 void TfrmMain::acOpenExecute()
@@ -57,6 +62,9 @@ void TfrmMain::acOpenExecute()
     SetTranslateToHeader(FToFileName);
     SelectGroup(FCurrentGroup);
     acSave->setEnabled(false);
+    ResetHistory();
+    FTableFromFile = true;
+    RememberFile(path);
 }
 
 void TfrmMain::acTranslateFromExecute()
@@ -65,6 +73,7 @@ void TfrmMain::acTranslateFromExecute()
     if (path.isEmpty())
         return;
     ReadTranslation(path, FromTable);
+    JournalTranslateFrom(path);
     SelectGroup(FCurrentGroup);
     SetTranslateFromHeader(FileNamePart(path));
 }
@@ -89,8 +98,10 @@ void TfrmMain::acSaveExecute()
         acSaveAsExecute();
         return;
     }
-    if (WriteTranslation(false))
+    if (WriteTranslation(false)) {
         acSave->setEnabled(false);
+        MarkSaved();
+    }
 }
 
 void TfrmMain::acSaveAsExecute()
@@ -104,6 +115,7 @@ void TfrmMain::acSaveAsExecute()
     if (WriteTranslation(true)) {
         SetTranslateToHeader(FToFileName);
         acSave->setEnabled(false);
+        MarkSaved();
     }
 }
 
@@ -116,7 +128,10 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
                != QMessageBox::Yes)
         return false;
     try {
+        if (!BeforeWrite(path))
+            return false;
         FTo->SaveToFile(path);
+        RememberFile(path);
         return true;
     } catch (const std::exception& e) {
         // The reason follows the path: without it a translator cannot tell a
@@ -144,6 +159,7 @@ void TfrmMain::FormCloseQuery(bool& CanClose)
             CanClose = !acSave->isEnabled();
             break;
         case QMessageBox::No:
+            DiscardJournal();
             break;
         default:
             CanClose = false;
@@ -157,8 +173,10 @@ void TfrmMain::FormCloseQuery(bool& CanClose)
 
 void TfrmMain::acDeleteOrphantsExecute()
 {
+    auto before = FTo->Clone();
     const int count = DeleteOrphants(*FTo, *FGlobalized);
     if (count > 0) {
+        RecordTableStep(QStringLiteral("Delete Orphants"), std::move(before));
         acSave->setEnabled(true);
         MessageDlg(QString::number(count) + QStringLiteral(" Orphant(s) deleted."), TMsgDlgType::mtInformation,
                    QMessageBox::Ok);

@@ -3,6 +3,7 @@
 
 #include "genre/UConnect.h"
 #include "genre/UGenreList.h"
+#include "data/UStrStrings.h"
 #include "ui/UDialogs.h"
 
 #include <QAction>
@@ -25,7 +26,9 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     const QString list = GetViewerGenreList();
     if (list.isEmpty())
         return;
+    auto before = FTo->Clone();
     ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
     SelectGroupByName(GenreSection);
     acSave->setEnabled(true);
 }
