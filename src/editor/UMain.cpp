@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 // The icons live in the ui library's resource, which a static library must
 // register by hand.
@@ -112,8 +113,10 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormDestroy()
 {
-    // No cell edit may reach the tables once they are gone.
+    // No cell edit may reach the tables once they are gone. The history going
+    // with the window is no return to the saved state: the journal stays.
     DisconnectEditText();
+    QObject::disconnect(History, nullptr, nullptr, nullptr);
     FGlobalized.reset();
     FFrom.reset();
     FTo.reset();

@@ -143,7 +143,8 @@ private slots:
         QVERIFY(!w.acOpen->icon().isNull());
 
         QCOMPARE(MenuTexts(w.FileMenu),
-                 QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...", "E&xit"}));
+                 QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...",
+                              "Restore &Previous Version…", "E&xit"}));
         QCOMPARE(MenuTexts(w.EditMenu), QStringList({"&Previous Group", "&Next Group", "P&revious Empty",
                                                      "N&ext Empty", "&Auto Grid Focus", "&Delete Orphants"}));
         QCOMPARE(MenuTexts(w.GenreMenu), QStringList({"&Import Genre from Telkast (Overwrite all)",
@@ -179,8 +180,8 @@ private slots:
     {
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QStringList>("menus");
-        const QStringList all{"&File", "&Edit", "&Genre"};
-        const QStringList noEdit{"&File", "&Genre"};
+        const QStringList all{"&File", "&Edit", "&Genre", "&Translation"};
+        const QStringList noEdit{"&File", "&Genre", "&Translation"};
         QTest::newRow("Orvo") << "Orvo" << all;
         QTest::newRow("lower case") << "orvo" << noEdit;
         QTest::newRow("longer") << "Orvo TV" << noEdit;
@@ -552,7 +553,7 @@ private slots:
         QVERIFY(!f.CurrentGroup());
         QCOMPARE(w.sgMain->RowCount(), 1);
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [?]"));
-        QCOMPARE(VisibleMenus(w), QStringList({"&File", "&Edit", "&Genre"}));
+        QCOMPARE(VisibleMenus(w), QStringList({"&File", "&Edit", "&Genre", "&Translation"}));
         QVERIFY(w.isVisible());
         // Commands that need a group do nothing.
         w.SelectGroupByName(QStringLiteral("Main"));
