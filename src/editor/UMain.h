@@ -234,7 +234,9 @@ private:
     bool FAutoGridFocus = false;
     bool FQuitRequested = false;
 
+    void WriteJournal(const std::vector<TTableChange>& Changes);
     std::unique_ptr<TRecoveryJournal> FJournal;
+    bool FJournalFailed = false;
     QTimer* FJournalSync = nullptr;
     // Whether the to-table started from the file's contents (else from empty).
     bool FTableFromFile = false;

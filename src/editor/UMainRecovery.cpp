@@ -35,10 +35,24 @@ QString TfrmMain::IniPath() const
 
 // ---- Recovery journal
 
+// A journal that cannot be written costs the crash protection, never the
+// edit: the user is told once, and the next saved state tries again.
 void TfrmMain::JournalChanges(const std::vector<TTableChange>& Changes)
 {
-    if (Changes.empty())
+    if (Changes.empty() || FJournalFailed)
         return;
+    try {
+        WriteJournal(Changes);
+    } catch (const ELingridError& e) {
+        FJournalFailed = true;
+        MessageDlg(e.Message() + QStringLiteral("\r\n\r\nYour changes are not protected against a crash until you "
+                                                "save them."),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
+    }
+}
+
+void TfrmMain::WriteJournal(const std::vector<TTableChange>& Changes)
+{
     if (!FJournal) {
         TJournalHeader header;
         header.FileName = FToFileName;
@@ -65,12 +79,13 @@ void TfrmMain::JournalChanges(const std::vector<TTableChange>& Changes)
 void TfrmMain::JournalTranslateFrom(const QString& Path)
 {
     FFromPath = Path;
-    if (FJournal)
-        FJournal->AppendFrom(Path);
+    if (FJournal && !FJournalFailed)
+        Guarded([&] { FJournal->AppendFrom(Path); });
 }
 
 void TfrmMain::DiscardJournal()
 {
+    FJournalFailed = false;
     if (FJournal)
         FJournal->Discard();
     FJournal.reset();

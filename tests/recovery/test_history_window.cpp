@@ -319,6 +319,28 @@ private slots:
         QVERIFY(Journals().isEmpty());
     }
 
+    // A journal that cannot be written is reported once and loses no edit.
+    void unwritableJournal()
+    {
+        QDir().mkpath(RecoveryFolder().section(u'/', 0, -3));
+        QFile blocker(RecoveryFolder().chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("12"));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko12"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QVERIFY(f.Dialogs.Texts().at(0).contains(QStringLiteral("not protected against a crash")));
+        w.tvGroups->setFocus();
+        w.acUndo->trigger();
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
+        QVERIFY(!w.acSave->isEnabled());
+        blocker.remove();
+    }
+
     // Answering No to the close question leaves no journal.
     void closeWithoutSavingDeletesTheJournal()
     {
