@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <algorithm>
 
 // Typing into one cell; later typing into the same cell joins the step.
 class TTypingStep : public QUndoCommand {
@@ -80,8 +81,14 @@ private:
     void Exchange()
     {
         std::swap(FWindow.FTo, FOther);
-        FWindow.JournalChanges(DiffTables(*FOther, *FWindow.FTo));
-        FWindow.SelectGroup(FWindow.FCurrentGroup);
+        const TTableChanges changes = DiffTables(*FOther, *FWindow.FTo);
+        FWindow.JournalChanges(changes);
+        const auto entry = std::find_if(changes.begin(), changes.end(),
+                                        [](const TTableChange& c) { return c.Kind == TTableChange::SetEntry; });
+        if (entry != changes.end())
+            FWindow.ShowChangedEntry(entry->Section, entry->Name);
+        else
+            FWindow.SelectGroup(FWindow.FCurrentGroup);
     }
 
     TfrmMain& FWindow;
@@ -181,8 +188,14 @@ void TfrmMain::ResetHistory()
 void TfrmMain::ShowChangedEntry(const QString& Group, const QString& Id)
 {
     SelectGroupByName(Group);
+    const bool shown = FCurrentGroup && FCurrentGroup->text(0) == Group;
+    // A group the tree lacks (an orphan): the current group shows the table as it is now.
+    if (!shown) {
+        SelectGroup(FCurrentGroup);
+        return;
+    }
     const TEntryList* names = FGlobalized->GetSection(Group);
     const int index = names ? names->FindEntry(Id) : -1;
-    if (index >= 0 && FCurrentGroup && NamesMatch(FCurrentGroup->text(0), Group))
+    if (index >= 0)
         sgMain->FocusCell(2, index + 1);
 }

@@ -157,8 +157,10 @@ private slots:
         QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"g16"_s);
         QCOMPARE(w.acUndo->text(), u"&Undo Import Genre"_s);
 
+        w.SelectGroupByName(u"Main"_s);
         w.tvGroups->setFocus();
         w.acUndo->trigger();
+        QCOMPARE(f.CurrentGroupName(), u"Genre"_s);
         QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"mine"_s);
         QCOMPARE(f.To().GetValue(GenreSection, u"17"_s), u"g17"_s);
         w.acUndo->trigger();
