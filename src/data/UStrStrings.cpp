@@ -234,3 +234,14 @@ void TStrStrings::Clear()
     FIndex.Clear();
     FSections.clear();
 }
+
+std::unique_ptr<TStrStrings> TStrStrings::Clone() const
+{
+    auto copy = std::make_unique<TStrStrings>();
+    copy->KeepEmpty = KeepEmpty;
+    copy->FSections.reserve(FSections.size());
+    for (const TSection& section : FSections)
+        copy->FSections.push_back({section.Name, std::make_unique<TEntryList>(*section.Entries)});
+    copy->FIndex = FIndex;
+    return copy;
+}

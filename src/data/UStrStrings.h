@@ -92,6 +92,8 @@ public:
     const TEntryList& EntriesAt(int index) const;
     void DeleteSection(const QString& section);
     void Clear();
+    // A copy of every section and entry; the texts are shared until one side changes.
+    std::unique_ptr<TStrStrings> Clone() const;
 
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName) const;

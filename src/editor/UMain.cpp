@@ -3,6 +3,8 @@
 
 #include "data/UStrStrings.h"
 #include "editor/UFindState.h"
+#include "editor/UFileFingerprint.h"
+#include "editor/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetSettings.h"
@@ -22,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace {
 
@@ -57,6 +60,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     ImageList2 = LoadImages(2, "state");
     CreateClientArea();
     CreateActions();
+    CreateHistoryActions();
     CreateMenus();
     CreateFindActions();
     CreateToolBar();
@@ -104,14 +108,17 @@ void TfrmMain::FormShow()
     sgMain->SetTabStop(0, false);
     sgMain->SetTabStop(1, false);
     LoadGlobalized();
+    OfferRecovery();
     if (FDisplayName != QStringLiteral("Orvo"))
         EditMenu->menuAction()->setVisible(false);
 }
 
 void TfrmMain::FormDestroy()
 {
-    // No cell edit may reach the tables once they are gone.
+    // No cell edit may reach the tables once they are gone. The history going
+    // with the window is no return to the saved state: the journal stays.
     DisconnectEditText();
+    QObject::disconnect(History, nullptr, nullptr, nullptr);
     FGlobalized.reset();
     FFrom.reset();
     FTo.reset();
@@ -283,6 +290,7 @@ void TfrmMain::CreateMenus()
     AddMenuItem(FileMenu, QStringLiteral("&Save"), acSave);
     AddMenuItem(FileMenu, QStringLiteral("S&ave As..."), acSaveAs);
     AddMenuItem(FileMenu, QStringLiteral("&Translate From..."), acTranslateFrom);
+    AddMenuItem(FileMenu, QStringLiteral("Restore &Previous Version…"), acRestorePreviousVersion);
     AddMenuItem(FileMenu, QStringLiteral("E&xit"), acExit);
     EditMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Edit"));
     AddMenuItem(EditMenu, QStringLiteral("&Previous Group"), acPreviousGroup);
@@ -294,6 +302,7 @@ void TfrmMain::CreateMenus()
     GenreMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Genre"));
     AddMenuItem(GenreMenu, QStringLiteral("&Import Genre from Telkast (Overwrite all)"), acStealOverWrite);
     AddMenuItem(GenreMenu, QStringLiteral("I&mport Genre from Telkast (Fill in missing)"), acStealFillIn);
+    CreateTranslationMenu();
 }
 
 // A menu item has a caption of its own and runs its action. It shows the

@@ -10,6 +10,12 @@
 #include <vector>
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
+class QUndoStack;
+class TRecoveryJournal;
+struct TFileFingerprint;
+struct TTableChange;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -52,6 +58,8 @@ using TImageList = QList<QIcon>;
 class TfrmMain : public QMainWindow, private TTracked<TfrmMain> {
     Q_OBJECT
     friend class TMainWindowFixture;
+    friend class TTypingStep;
+    friend class TTableStep;
 
 public:
     static constexpr const char* LeakKind = "TfrmMain";
@@ -96,12 +104,47 @@ public:
     QAction* acOnlyEmpty = nullptr;
     TFindBar* FindBar = nullptr;
 
-    // The top-level items of the menu bar ("&File", "&Edit", "&Genre").
+    // The top-level items of the menu bar ("&File", "&Edit", "&Genre", "&Translation").
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
     QMenu* GenreMenu = nullptr;
     // "&Translation", after "&Genre": created on first use.
     QMenu* TranslationMenu();
+
+    // History, recovery journal, previous versions and files changed on disk
+    // (UMainHistory.cpp, UMainRecovery.cpp). Every change of the to-table is a
+    // step of FHistory; Save is enabled exactly while the history is away from
+    // its saved state.
+    QUndoStack* History = nullptr;
+    QAction* acUndo = nullptr;
+    QAction* acRedo = nullptr;
+    QAction* acRestorePreviousVersion = nullptr;
+    void acUndoExecute();
+    void acRedoExecute();
+    void acRestorePreviousVersionExecute();
+    // Records typing into a cell as a step (consecutive typing in one cell is one step).
+    void RecordTyping(const QString& Group, const QString& Id, const QString& Value);
+    // Records a change of the whole table made by a command; Before is the table before it.
+    void RecordTableStep(const QString& Name, std::unique_ptr<TStrStrings> Before);
+    // The to-table now matches the translation file (opened, saved, cleared by New).
+    void MarkSaved();
+    // Starts the history anew over a table just read from the file (Open).
+    void ResetHistory();
+    // Writes changes of the to-table into the recovery journal.
+    void JournalChanges(const std::vector<TTableChange>& Changes);
+    void JournalTranslateFrom(const QString& Path);
+    void DiscardJournal();
+    // At start: asks whether to recover journals left by an editor that did not close.
+    void OfferRecovery();
+    // Before Save: keeps the previous version and asks when the file changed on
+    // disk since it was opened or saved. False when the user declined.
+    bool BeforeWrite(const QString& Path);
+    void RememberFile(const QString& Path);
+    // Offers to reload the translation when its file changed on disk.
+    void CheckFileOnDisk();
+    // Opens a previous version as the unsaved translation.
+    void RestoreBackup(const QString& BackupPath);
+    QString IniPath() const;
 
     // Start-up and shutdown.
     void FormCreate();
@@ -158,10 +201,15 @@ public:
     // Progress display. Every change of the to-table or the globalized table
     // is reported here: RebuildProgress after either was replaced,
     // ProgressGroupChanged after a bulk change of one group, and
-    // ProgressEntryChanged after a cell edit in the current group.
+    // ProgressEntryChanged after one entry of a group changed.
     void RebuildProgress();
     void ProgressGroupChanged(const QString& Group);
-    void ProgressEntryChanged(const QString& Name);
+    void ProgressEntryChanged(const QString& Group, const QString& Name);
+    // What follows every change of the to-table: the progress counts and the
+    // find count. ToTableReplaced after a change of the whole table,
+    // ToEntryChanged after one entry changed.
+    void ToTableReplaced();
+    void ToEntryChanged(const QString& Group, const QString& Name);
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();
 
@@ -192,6 +240,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
@@ -209,6 +258,9 @@ private:
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
     void ShowGroupProgress(int Group);
+    void CreateHistoryActions();
+    void CreateTranslationMenu();
+    void ShowChangedEntry(const QString& Group, const QString& Id);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     qint32 FReadOnlyColor = 0;
@@ -234,4 +286,18 @@ private:
     bool FQuitRequested = false;
     QMenu* FTranslationMenu = nullptr;
     std::unique_ptr<TFindState> FFind;
+
+    void WriteJournal(const std::vector<TTableChange>& Changes);
+    std::unique_ptr<TRecoveryJournal> FJournal;
+    bool FJournalFailed = false;
+    QTimer* FJournalSync = nullptr;
+    // Whether the to-table started from the file's contents (else from empty).
+    bool FTableFromFile = false;
+    QString FFromPath;
+    std::unique_ptr<TFileFingerprint> FToFingerprint;
+    QString FWatchedPath;
+    QFileSystemWatcher* FWatcher = nullptr;
+    bool FAskingReload = false;
+    // The file as it was when the user declined to reload it: no second question for it.
+    std::unique_ptr<TFileFingerprint> FDeclinedReload;
 };

@@ -39,11 +39,16 @@ void TfrmMain::acNewExecute()
 {
     if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?")))
         return;
+    auto before = FTo->Clone();
     FTo->Clear();
-    RebuildProgress();
+    RecordTableStep(QStringLiteral("New"), std::move(before));
+    ToTableReplaced();
     SetTranslateToHeader(QStringLiteral("?"));
     SelectGroup(FCurrentGroup);
     acSave->setEnabled(false);
+    // Nothing to save after New, though Undo brings the translation back.
+    MarkSaved();
+    FTableFromFile = false;
 }
 
 void TfrmMain::acOpenExecute()
@@ -58,6 +63,9 @@ void TfrmMain::acOpenExecute()
     SetTranslateToHeader(FToFileName);
     SelectGroup(FCurrentGroup);
     acSave->setEnabled(false);
+    ResetHistory();
+    FTableFromFile = true;
+    RememberFile(path);
 }
 
 void TfrmMain::acTranslateFromExecute()
@@ -66,6 +74,7 @@ void TfrmMain::acTranslateFromExecute()
     if (path.isEmpty())
         return;
     ReadTranslation(path, FromTable);
+    JournalTranslateFrom(path);
     SelectGroup(FCurrentGroup);
     SetTranslateFromHeader(FileNamePart(path));
 }
@@ -83,7 +92,7 @@ void TfrmMain::ReadTranslation(const QString& FileName, int Table)
     loaded->LoadFromFile(FileName);
     target = std::move(loaded);
     if (Table == ToTable)
-        RebuildProgress();
+        ToTableReplaced();
 }
 
 void TfrmMain::acSaveExecute()
@@ -92,8 +101,10 @@ void TfrmMain::acSaveExecute()
         acSaveAsExecute();
         return;
     }
-    if (WriteTranslation(false))
+    if (WriteTranslation(false)) {
         acSave->setEnabled(false);
+        MarkSaved();
+    }
 }
 
 void TfrmMain::acSaveAsExecute()
@@ -107,6 +118,7 @@ void TfrmMain::acSaveAsExecute()
     if (WriteTranslation(true)) {
         SetTranslateToHeader(FToFileName);
         acSave->setEnabled(false);
+        MarkSaved();
     }
 }
 
@@ -119,7 +131,10 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
                != QMessageBox::Yes)
         return false;
     try {
+        if (!BeforeWrite(path))
+            return false;
         FTo->SaveToFile(path);
+        RememberFile(path);
         return true;
     } catch (const std::exception& e) {
         // The reason follows the path: without it a translator cannot tell a
@@ -147,6 +162,7 @@ void TfrmMain::FormCloseQuery(bool& CanClose)
             CanClose = !acSave->isEnabled();
             break;
         case QMessageBox::No:
+            DiscardJournal();
             break;
         default:
             CanClose = false;
@@ -160,9 +176,11 @@ void TfrmMain::FormCloseQuery(bool& CanClose)
 
 void TfrmMain::acDeleteOrphantsExecute()
 {
+    auto before = FTo->Clone();
     const int count = DeleteOrphants(*FTo, *FGlobalized);
     if (count > 0) {
-        RebuildProgress();
+        RecordTableStep(QStringLiteral("Delete Orphants"), std::move(before));
+        ToTableReplaced();
         acSave->setEnabled(true);
         MessageDlg(QString::number(count) + QStringLiteral(" Orphant(s) deleted."), TMsgDlgType::mtInformation,
                    QMessageBox::Ok);

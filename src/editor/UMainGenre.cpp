@@ -3,6 +3,7 @@
 
 #include "genre/UConnect.h"
 #include "genre/UGenreList.h"
+#include "data/UStrStrings.h"
 #include "ui/UDialogs.h"
 
 #include <QAction>
@@ -25,8 +26,10 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     const QString list = GetViewerGenreList();
     if (list.isEmpty())
         return;
+    auto before = FTo->Clone();
     ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
     ProgressGroupChanged(GenreSection);
+    RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
     SelectGroupByName(GenreSection);
     acSave->setEnabled(true);
 }

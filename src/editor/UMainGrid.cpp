@@ -112,8 +112,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
     const QString group = FCurrentGroup->text(0);
     const QString id = sgMain->Cells(0, ARow);
     if (FTo->GetValue(group, id) != Value)
-        acSave->setEnabled(true);
-    FTo->SetValue(group, id, Value);
-    ProgressEntryChanged(id);
-    RestartFindCount();
+        RecordTyping(group, id, Value);
 }

@@ -85,11 +85,12 @@ void TfrmMain::ProgressGroupChanged(const QString& Group)
     ShowProgress();
 }
 
-void TfrmMain::ProgressEntryChanged(const QString& Name)
+void TfrmMain::ProgressEntryChanged(const QString& Group, const QString& Name)
 {
-    if (!FCurrentGroup)
+    const QList<QTreeWidgetItem*> items = tvGroups->findItems(Group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (items.isEmpty())
         return;
-    const int group = tvGroups->indexOfTopLevelItem(FCurrentGroup);
+    const int group = tvGroups->indexOfTopLevelItem(items.first());
     for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name))
         ShowGroupProgress(g);
     ShowProgress();
@@ -122,4 +123,16 @@ void TfrmMain::ShowProgress()
                          locale.toString(groupTotal));
     }
     ProgressPanel->SetFullText(text);
+}
+
+void TfrmMain::ToTableReplaced()
+{
+    RebuildProgress();
+    RestartFindCount();
+}
+
+void TfrmMain::ToEntryChanged(const QString& Group, const QString& Name)
+{
+    ProgressEntryChanged(Group, Name);
+    RestartFindCount();
 }

@@ -44,6 +44,12 @@ QMessageBox::StandardButton MessageDlg(const QString& text, TMsgDlgType type, QM
     return TDialogSeam::Current().Show(title, text, icon, buttons, defaultButton);
 }
 
+QMessageBox::StandardButton AskTitled(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton)
+{
+    return TDialogSeam::Current().Show(title, text, QMessageBox::Question, buttons, defaultButton);
+}
+
 QString ApplicationTitle()
 {
     return QStringLiteral("Lingrid");

@@ -26,6 +26,10 @@ void SetDialogs(TDialogs* dialogs);
 QMessageBox::StandardButton MessageDlg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// A question box with its own title and the question icon.
+QMessageBox::StandardButton AskTitled(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton);
+
 // The application's title, which titles the standard error box.
 QString ApplicationTitle();
 

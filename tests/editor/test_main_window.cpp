@@ -144,7 +144,8 @@ private slots:
         QVERIFY(!w.acOpen->icon().isNull());
 
         QCOMPARE(MenuTexts(w.FileMenu),
-                 QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...", "E&xit"}));
+                 QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...",
+                              "Restore &Previous Version…", "E&xit"}));
         QCOMPARE(MenuTexts(w.EditMenu), QStringList({"&Previous Group", "&Next Group", "P&revious Empty",
                                                      "N&ext Empty", "&Auto Grid Focus", "&Delete Orphants"}));
         QCOMPARE(MenuTexts(w.GenreMenu), QStringList({"&Import Genre from Telkast (Overwrite all)",

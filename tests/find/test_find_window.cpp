@@ -54,7 +54,7 @@ private slots:
         QStringList items;
         for (QAction* item : w.TranslationMenu()->actions())
             items.append(item->text());
-        QCOMPARE(items, QStringList({"&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
+        QCOMPARE(items, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
                                      "&Go to ID...\tCtrl+G", "Only &Empty"}));
         QVERIFY(w.TranslationMenu()->actions().last()->isCheckable());
     }

@@ -141,6 +141,44 @@ private slots:
         QVERIFY(f.Dialogs.Texts() == QStringList{u"This will overwrite all Genre definitions. Are you Sure?"_s});
     }
 
+    // Each import is one step: undone, the typed texts come back and Save
+    // follows; redone, the imported list is back.
+    void ImportsAreUndoneOneByOne()
+    {
+        TFakeViewer viewer;
+        viewer.Start({"--list", NumberedList(40)});
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.SelectGroupByName(u"Genre"_s);
+        QTest::keyClicks(f.Editor(), u"mine"_s);
+        w.acStealFillIn->trigger();
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acStealOverWrite->trigger();
+        const QStringList overwritten = GenreEntries(f);
+        QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"g16"_s);
+        QCOMPARE(w.acUndo->text(), u"&Undo Import Genre"_s);
+
+        w.SelectGroupByName(u"Main"_s);
+        w.tvGroups->setFocus();
+        w.acUndo->trigger();
+        QCOMPARE(f.CurrentGroupName(), u"Genre"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"16"_s), u"mine"_s);
+        QCOMPARE(f.To().GetValue(GenreSection, u"17"_s), u"g17"_s);
+        w.acUndo->trigger();
+        QCOMPARE(GenreEntries(f), QStringList{u"16=mine"_s});
+        QCOMPARE(w.sgMain->Cells(2, 1), u"mine"_s);
+        QVERIFY(w.acSave->isEnabled());
+        w.acUndo->trigger();
+        QVERIFY(GenreEntries(f).isEmpty());
+        QVERIFY(!w.acSave->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            w.acRedo->trigger();
+        QCOMPARE(GenreEntries(f), overwritten);
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(viewer.Calls().filter(u"GetValueReader"_s).size(), 2);
+    }
+
     // No list (an empty answer, or no viewer, after its box) changes nothing.
     void NoListChangesNothing_data()
     {

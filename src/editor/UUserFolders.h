@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Where the editor keeps its own files for one target, which the ini file's
+// absolute path identifies. Under the XDG folders, never in the language folder.
+
+// A short stable name for the target: a hash of the ini file's absolute path.
+QString TargetKey(const QString& iniPath);
+// $XDG_STATE_HOME/lingrid/recovery/ (created on demand by the writers).
+QString RecoveryFolder();
+// $XDG_DATA_HOME/lingrid/backups/<target>/.
+QString BackupFolder(const QString& iniPath);

@@ -1,0 +1,359 @@
+// The window's history, recovery question, previous versions and files
+// changed on disk.
+#include "TMainWindowFixture.h"
+#include "TScriptedFileDialogs.h"
+#include "editor/UBackups.h"
+#include "editor/UUserFolders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+const QString Main = QStringLiteral("Main");
+const QString Title = QStringLiteral("Title");
+
+// Title=Otsikko in Main, an orphaned entry and an orphaned section.
+void WriteFinnish(TMainWindowFixture& f, const QString& title = QStringLiteral("Otsikko"))
+{
+    f.WriteLanguageFile(QStringLiteral("lang/fi.xml"),
+                        {{"Main", {{"Title", title}, {"Gone", "g"}}}, {"Old", {{"X", "x"}}}});
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry of the to-table as "section/name=value", sorted.
+QStringList Entries(TMainWindowFixture& f)
+{
+    QStringList all;
+    for (int s = 0; s < f.To().SectionCount(); ++s) {
+        const TEntryList& entries = f.To().EntriesAt(s);
+        for (int e = 0; e < entries.Count(); ++e)
+            all.append(f.To().SectionName(s) + u'/' + entries.NameAt(e) + u'=' + entries.ValueAt(e));
+    }
+    all.sort();
+    return all;
+}
+
+QStringList Journals()
+{
+    return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+}
+
+class TestHistoryWindow : public QObject {
+    Q_OBJECT
+
+    // Standard target with lang/fi.xml open in the window.
+    TfrmMain& ShowWithFinnish(TMainWindowFixture& f, TScriptedFileDialogs& files)
+    {
+        f.WriteStandardTarget();
+        WriteFinnish(f);
+        TfrmMain& w = f.Show();
+        files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
+        w.acOpen->trigger();
+        return w;
+    }
+
+    void Type(TMainWindowFixture& f, const QString& text)
+    {
+        f.Window->SelectGroupByName(Main);
+        QTest::keyClicks(f.Editor(), text);
+    }
+
+private slots:
+    void cleanup() { QDir(RecoveryFolder()).removeRecursively(); }
+
+    // Each kind of step, undone and redone from outside the cell editor.
+    void undoRedoSteps_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saveAfterDo");
+        QTest::addColumn<bool>("saveAfterUndo");
+        QTest::newRow("typing") << "typing" << "typing in Main/Title" << true << false;
+        QTest::newRow("New") << "New" << "New" << false << true;
+        QTest::newRow("Delete Orphants") << "Delete Orphants" << "Delete Orphants" << true << false;
+    }
+    void undoRedoSteps()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, name);
+        QFETCH(bool, saveAfterDo);
+        QFETCH(bool, saveAfterUndo);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        const QStringList opened = Entries(f);
+        QVERIFY(!w.acUndo->isEnabled() && !w.acRedo->isEnabled());
+        if (step == QStringLiteral("typing"))
+            Type(f, QStringLiteral("xy"));
+        else
+            (step == QStringLiteral("New") ? w.acNew : w.acDeleteOrphants)->trigger();
+        const QStringList done = Entries(f);
+        QVERIFY(done != opened);
+        QCOMPARE(w.acSave->isEnabled(), saveAfterDo);
+        QCOMPARE(w.acUndo->text(), QStringLiteral("&Undo ") + name);
+        QVERIFY(w.TranslationMenu()->actions().at(0)->text().startsWith(QStringLiteral("&Undo ") + name + u'\t'));
+
+        w.tvGroups->setFocus();
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Entries(f), opened);
+        QCOMPARE(w.acSave->isEnabled(), saveAfterUndo);
+        QCOMPARE(w.acRedo->text(), QStringLiteral("&Redo ") + name);
+        QCOMPARE(w.sgMain->Cells(2, 1), QStringLiteral("Otsikko"));
+
+        QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Entries(f), done);
+        QCOMPARE(w.acSave->isEnabled(), saveAfterDo);
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Entries(f), done);
+    }
+
+    // In the cell editor, Undo takes back the cell's typing first, then the
+    // steps before; an undone step shows its group and row.
+    void undoInTheCellEditor()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        w.SelectGroupByName(QStringLiteral("Dialogs"));
+        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        Type(f, QStringLiteral("!"));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
+        QCOMPARE(w.History->count(), 2);
+        while (f.Editor()->isUndoAvailable()) {
+            QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(f.To().GetValue(Main, Title), f.Editor()->text());
+        }
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
+        QVERIFY(w.acSave->isEnabled());
+        QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QString());
+        QCOMPARE(f.CurrentGroupName(), QStringLiteral("Dialogs"));
+        QCOMPARE(w.sgMain->Row(), 1);
+        QVERIFY(!w.acSave->isEnabled());
+        QTest::keyClick(f.Editor(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QStringLiteral("Joo"));
+        QCOMPARE(f.Editor()->text(), QStringLiteral("Joo"));
+        // Open starts the history anew.
+        files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acOpen->trigger();
+        QCOMPARE(w.History->count(), 0);
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // The file changed behind the window: Save asks, and No keeps both sides.
+    void saveAsksWhenTheFileChanged()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("1"));
+        WriteFinnish(f, QStringLiteral("Muutettu toisaalla"));
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        const QByteArray theirs = Bytes(path);
+        f.Dialogs.Answer(QMessageBox::No);
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Texts().constLast(),
+                 path + QStringLiteral(" was changed by another program since it was opened. Overwrite it?"));
+        QCOMPARE(f.Dialogs.Shown.constLast().Default, QMessageBox::No);
+        QCOMPARE(Bytes(path), theirs);
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko1"));
+        QCOMPARE(Journals().size(), 1);
+
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acSave->trigger();
+        QVERIFY(Bytes(path).contains("Otsikko1"));
+        QVERIFY(!w.acSave->isEnabled());
+        QVERIFY(Journals().isEmpty());
+        // What the window wrote itself is no change behind its back.
+        const qsizetype shown = f.Dialogs.Shown.size();
+        Type(f, QStringLiteral("2"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), shown);
+    }
+
+    void reloadOffered_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("saved, reload") << false << true;
+        QTest::newRow("unsaved, reload") << true << true;
+        QTest::newRow("unsaved, keep") << true << false;
+    }
+    void reloadOffered()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(bool, reload);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        if (unsaved)
+            Type(f, QStringLiteral("1"));
+        WriteFinnish(f, QStringLiteral("Muutettu"));
+        f.Dialogs.Answer(reload ? QMessageBox::Yes : QMessageBox::No);
+        // The watcher asks while the window is active.
+        QTRY_COMPARE(f.Dialogs.Shown.size(), 1);
+        const QString text = f.Dialogs.Texts().at(0);
+        QVERIFY(text.startsWith(f.Folder() + QStringLiteral("lang/fi.xml was changed by another program.")));
+        QCOMPARE(text.contains(QStringLiteral("unsaved")), unsaved);
+        QCOMPARE(f.Dialogs.Shown[0].Default, QMessageBox::No);
+        QCOMPARE(f.To().GetValue(Main, Title),
+                 reload ? QStringLiteral("Muutettu") : QStringLiteral("Otsikko1"));
+        QCOMPARE(w.acSave->isEnabled(), !reload);
+        QCOMPARE(w.sgMain->Cells(2, 1), f.To().GetValue(Main, Title));
+        // Declined once, the same change is not asked about again; Save still is.
+        w.CheckFileOnDisk();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+    }
+
+    // Six saves keep five previous versions; the command opens the chosen one unsaved.
+    void previousVersions()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        for (int i = 1; i <= 6; ++i) {
+            Type(f, QString::number(i));
+            w.acSave->trigger();
+        }
+        const QString ini = f.Folder() + QStringLiteral("Lingrid.ini");
+        const QList<TBackup> backups = ListBackups(ini, QStringLiteral("fi.xml"));
+        QCOMPARE(backups.size(), 5);
+        QVERIFY(backups[0].Path.startsWith(BackupFolder(ini)));
+        QVERIFY(Bytes(backups[0].Path).contains("Otsikko12345<"));
+        QVERIFY(Bytes(backups[4].Path).contains("Otsikko1<"));
+        QCOMPARE(QDir(f.Folder() + QStringLiteral("lang")).entryList(QDir::Files), QStringList{"fi.xml"});
+
+        // Choose the third newest in the list.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->comboBoxItems().size(), 5);
+            dialog->findChild<QComboBox*>()->setCurrentIndex(2);
+            dialog->accept();
+        });
+        w.acRestorePreviousVersion->trigger();
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko123"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(f.ToFileName(), QStringLiteral("fi.xml"));
+        QCOMPARE(w.acUndo->text(), QStringLiteral("&Undo Restore Previous Version"));
+        w.acUndo->trigger();
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko123456"));
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // A window that went without closing leaves its journal; the next start offers it.
+    void recoveryAtStart_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("deleteFile");
+        QTest::newRow("Yes") << QMessageBox::Yes << false;
+        QTest::newRow("No") << QMessageBox::No << false;
+        QTest::newRow("file deleted since") << QMessageBox::Yes << true;
+    }
+    void recoveryAtStart()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, deleteFile);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        f.WriteLanguageFile(QStringLiteral("lang/en.xml"), {{"Main", {{"Title", "Caption"}}}});
+        TfrmMain& first = ShowWithFinnish(f, files);
+        files.Choose(f.Folder() + QStringLiteral("lang/en.xml"));
+        first.acTranslateFrom->trigger();
+        Type(f, QStringLiteral("!"));
+        first.SelectGroupByName(QStringLiteral("Dialogs"));
+        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        delete f.Window;
+        f.Window = nullptr;
+        QCOMPARE(Journals().size(), 1);
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        if (deleteFile)
+            QFile::remove(path);
+
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Answer(answer);
+        TfrmMain& w = f.Show();
+        const TScriptedDialogs::TShown& box = f.Dialogs.Shown.at(0);
+        QCOMPARE(box.Title, QStringLiteral("Recover Translation"));
+        QVERIFY(box.Text.startsWith(QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to ")
+                                    + path + QStringLiteral(" from ")));
+        QCOMPARE(box.Default, QMessageBox::Yes);
+        if (answer == QMessageBox::No) {
+            QVERIFY(Journals().isEmpty());
+            QCOMPARE(f.To().SectionCount(), 0);
+            QVERIFY(!w.acSave->isEnabled());
+            return;
+        }
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QStringLiteral("Joo"));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
+        // The untouched entries come from the file, which is gone in one case.
+        QCOMPARE(f.To().GetValue(Main, QStringLiteral("Gone")), deleteFile ? QString() : QStringLiteral("g"));
+        QCOMPARE(f.From().GetValue(Main, Title), QStringLiteral("Caption"));
+        QCOMPARE(f.ToFileName(), QStringLiteral("fi.xml"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(f.CurrentGroupName(), Main);
+        QCOMPARE(w.sgMain->Row(), 1);
+        QCOMPARE(f.Dialogs.Shown.size(), deleteFile ? 2 : 1);
+        if (deleteFile)
+            QVERIFY(f.Dialogs.Texts().at(1).startsWith(path + QStringLiteral(" no longer exists.")));
+        w.acSave->trigger();
+        QVERIFY(Bytes(path).contains("Joo"));
+        QVERIFY(Journals().isEmpty());
+    }
+
+    // A journal that cannot be written is reported once and loses no edit.
+    void unwritableJournal()
+    {
+        QDir().mkpath(RecoveryFolder().section(u'/', 0, -3));
+        QFile blocker(RecoveryFolder().chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("12"));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko12"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QVERIFY(f.Dialogs.Texts().at(0).contains(QStringLiteral("not protected against a crash")));
+        w.tvGroups->setFocus();
+        w.acUndo->trigger();
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
+        QVERIFY(!w.acSave->isEnabled());
+        blocker.remove();
+    }
+
+    // Answering No to the close question leaves no journal.
+    void closeWithoutSavingDeletesTheJournal()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("!"));
+        QCOMPARE(Journals().size(), 1);
+        f.Dialogs.Answer(QMessageBox::No);
+        QVERIFY(w.close());
+        QVERIFY(Journals().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHistoryWindow)
+#include "test_history_window.moc"
