@@ -63,20 +63,10 @@ void MountTmpfs(const char* dir, const char* options)
 // lingrid-tool run with its address space limited to bytes.
 TToolRun RunToolInAddressSpace(const QStringList& args, rlim_t bytes)
 {
-    QProcess process;
-    process.setChildProcessModifier([bytes] {
+    return RunTool(args, {}, {}, [bytes] {
         const rlimit limit{bytes, bytes};
         setrlimit(RLIMIT_AS, &limit);
     });
-    process.start(QStringLiteral(LINGRID_TOOL), args);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    TToolRun run;
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
 }
 
 } // namespace
