@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <vector>
 
 class TStrStrings;
@@ -17,6 +19,36 @@ struct TExchangeUnit {
     QString Target; // the translation; empty when untranslated
 
     QString Id() const { return RowId(Section, Name); }
+};
+
+// A unit as a writer reads it: views into where the texts are kept.
+struct TExchangeUnitView {
+    QStringView Section;
+    QStringView Name;
+    QStringView Source;
+    QStringView Target;
+};
+
+// The units of an export, handed to a writer one at a time, so that it encodes
+// straight from the tables without a copy of all texts. A view: the tables or
+// units it is made of must outlive it.
+class TExchangeUnits {
+public:
+    // Every row of the globalized table in tree order: sections in table
+    // order, entries in list order, texts looked up by name as the grid shows
+    // them.
+    TExchangeUnits(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to);
+    // The given units in their order.
+    TExchangeUnits(const std::vector<TExchangeUnit>& units);
+
+    qsizetype Count() const;
+    void ForEach(const std::function<void(const TExchangeUnitView&)>& visit) const;
+
+private:
+    const TStrStrings* FGlobalized = nullptr;
+    const TStrStrings* FFrom = nullptr;
+    const TStrStrings* FTo = nullptr;
+    const std::vector<TExchangeUnit>* FUnits = nullptr;
 };
 
 // What the languages and the origin of an exported file are.
@@ -37,11 +69,6 @@ struct TImportCounts {
     int Unchanged = 0;       // known ids whose target is empty or equal to the translation
     QStringList UnknownIds;  // ids the globalized table does not hold, in input order
 };
-
-// Every row of the globalized table in tree order: sections in table order,
-// entries in list order, texts looked up by name as the grid shows them.
-std::vector<TExchangeUnit> CollectExchangeUnits(const TStrStrings& globalized, const TStrStrings& from,
-                                                const TStrStrings& to);
 
 // Stores every unit's non-empty target into to under the globalized table's
 // section and entry names; a unit whose id no row of the globalized table has
