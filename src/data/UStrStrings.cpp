@@ -16,9 +16,14 @@ int TEntryList::Count() const
 
 QString TEntryList::NameAt(int index) const
 {
+    return NameViewAt(index).toString();
+}
+
+QStringView TEntryList::NameViewAt(int index) const
+{
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    return NamePartAt(index).value_or(QStringView()).toString();
+    return NamePartAt(index).value_or(QStringView());
 }
 
 QString TEntryList::ValueAt(int index) const

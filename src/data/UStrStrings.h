@@ -25,6 +25,8 @@ public:
 
     int Count() const;
     QString NameAt(int index) const;
+    // NameAt without copying: the view is valid while this list is unchanged.
+    QStringView NameViewAt(int index) const;
     QString ValueAt(int index) const;
     int FindEntry(const QString& name) const;
     QString LookupValue(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "exchange/UUtf8Text.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -47,8 +48,7 @@ void TExchangeUnits::ForEach(const std::function<void(const TExchangeUnitView&)>
                 sources->PrefetchLookupOf(names, e + PrefetchDistance);
             if (targets)
                 targets->PrefetchLookupOf(names, e + PrefetchDistance);
-            const QString name = names.NameAt(e);
-            visit({section, name, sources ? sources->LookupValueOf(names, e) : QStringView(),
+            visit({section, names.NameViewAt(e), sources ? sources->LookupValueOf(names, e) : QStringView(),
                    targets ? targets->LookupValueOf(names, e) : QStringView()});
         }
     }
@@ -86,9 +86,14 @@ TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStr
     return counts;
 }
 
-void WriteExchangeFile(const QString& path, const QByteArray& bytes)
+void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    TUtf8Text text(file);
+    encode(text);
+    text.Flush();
+    if (!file.commit())
         throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TStrStrings;
+class TUtf8Text;
 
 // "Section/Name": how reports and exchange files name a row.
 QString RowId(const QString& section, const QString& name);
@@ -76,5 +77,6 @@ struct TImportCounts {
 TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized,
                           TStrStrings& to);
 
-// Replaces the file at path with bytes atomically. Throws ELingridError.
-void WriteExchangeFile(const QString& path, const QByteArray& bytes);
+// Replaces the file at path atomically with the text that encode writes.
+// Throws ELingridError, or what encode throws; the file is then unchanged.
+void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode);

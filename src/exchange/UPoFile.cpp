@@ -133,11 +133,8 @@ bool IsUtf8Charset(const char* header)
     return charset.isEmpty() || charset == "utf-8" || charset == "charset" || charset == "ascii";
 }
 
-} // namespace
-
-QByteArray PoText(const TExchangeUnits& units, const TExchangeHeader& header)
+void EncodePo(TUtf8Text& po, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    TUtf8Text po;
     try {
         PoString(po, "msgid", {});
         PoString(po, "msgstr", {HeaderText(header)});
@@ -163,12 +160,20 @@ QByteArray PoText(const TExchangeUnits& units, const TExchangeHeader& header)
                                     .arg(RowId(unit.Section.toString(), unit.Name.toString()), CodeText(bad.Code)));
         }
     });
-    return po.Take();
+}
+
+} // namespace
+
+QByteArray PoText(const TExchangeUnits& units, const TExchangeHeader& header)
+{
+    TUtf8Text text;
+    EncodePo(text, units, header);
+    return text.Take();
 }
 
 void WritePoFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    WriteExchangeFile(path, PoText(units, header));
+    WriteExchangeFile(path, [&](TUtf8Text& text) { EncodePo(text, units, header); });
 }
 
 std::vector<TImportedUnit> ReadPoFile(const QString& path)

@@ -12,9 +12,10 @@ namespace {
 // its worst case all at once.
 constexpr qsizetype Block = 4096;
 
-// Copies the characters from s on, 8 at a time, while all of them are
-// printable ASCII without an escape; gives how many it copied.
-qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::array<char, 4>& specials)
+// Copies the characters from s on while they are printable ASCII without an
+// escape, 8 at a time; gives how many it copied. It may write up to 8 bytes
+// past those.
+inline qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::array<char, 4>& specials)
 {
     qsizetype i = 0;
 #ifdef __SSE2__
@@ -30,9 +31,9 @@ qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::a
         __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
         special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s0), _mm_cmpeq_epi8(bytes, s1)));
         special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s2), _mm_cmpeq_epi8(bytes, s3)));
-        if ((_mm_movemask_epi8(special) & 0xFF) != 0)
-            break;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+        if (const int mask = _mm_movemask_epi8(special) & 0xFF)
+            return i + __builtin_ctz(unsigned(mask));
     }
 #else
     Q_UNUSED(s);
@@ -45,19 +46,11 @@ qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::a
 
 } // namespace
 
-TUtf8Text::TUtf8Text(qsizetype expectedSize) : FBytes(expectedSize, Qt::Uninitialized) {}
+TUtf8Text::TUtf8Text(QIODevice& sink) : FSink(&sink) {}
 
-char* TUtf8Text::Room(qsizetype n)
+void TUtf8Text::Grow(qsizetype n)
 {
-    if (FUsed + n > FBytes.size())
-        FBytes.resize(std::max(FUsed + n, 2 * FBytes.size()));
-    return FBytes.data() + FUsed;
-}
-
-void TUtf8Text::Raw(std::string_view text)
-{
-    std::memcpy(Room(qsizetype(text.size())), text.data(), text.size());
-    FUsed += qsizetype(text.size());
+    FBytes.resize(std::max(FUsed + n, 2 * FBytes.size()));
 }
 
 void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
@@ -67,49 +60,56 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
     qsizetype i = 0;
     while (i < size) {
         const qsizetype blockEnd = std::min(size, i + Block);
-        // Each unit takes at most an escape, and the last escape is copied
-        // whole, padding included.
-        char* const begin = Room((blockEnd - i + 1) * TEscapeTable::MaxEscapeLength);
+        // Each unit takes at most an escape; the last escape is copied whole,
+        // padding included, and the fast path writes a little ahead.
+        char* const begin = Room((blockEnd - i + 2) * TEscapeTable::MaxEscapeLength);
         char* out = begin;
         while (i < blockEnd) {
             const qsizetype plain = CopyPlainAscii(s + i, blockEnd - i, out, table.FSpecials);
             i += plain;
             out += plain;
-            // At least one unit the fast path left, then back to it.
-            for (const qsizetype stop = std::min(blockEnd, i + 8); i < stop;) {
-                const char16_t c = s[i++];
-                if (c < 0x80) {
-                    const TEscapeTable::TEntry& entry = table.FEntries[c];
-                    if (entry.Length == 0) {
-                        *out++ = char(c);
-                    } else if (entry.Length == TEscapeTable::Unwritable) {
-                        throw TUnwritableCharacter{c};
-                    } else {
-                        std::memcpy(out, entry.Text, TEscapeTable::MaxEscapeLength);
-                        out += entry.Length;
-                    }
-                } else if (c < 0x800) {
-                    *out++ = char(0xC0 | (c >> 6));
-                    *out++ = char(0x80 | (c & 0x3F));
-                } else if (QChar::isSurrogate(c)) {
-                    if (!QChar::isHighSurrogate(c) || i == size || !QChar::isLowSurrogate(s[i]))
-                        throw TUnwritableCharacter{c};
-                    const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
-                    *out++ = char(0xF0 | (u >> 18));
-                    *out++ = char(0x80 | ((u >> 12) & 0x3F));
-                    *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                    *out++ = char(0x80 | (u & 0x3F));
+            if (i == blockEnd)
+                break;
+            // The character that ended the plain run, then back to the fast path.
+            const char16_t c = s[i++];
+            if (c < 0x80) {
+                const TEscapeTable::TEntry& entry = table.FEntries[c];
+                if (entry.Length == 0) {
+                    *out++ = char(c);
+                } else if (entry.Length == TEscapeTable::Unwritable) {
+                    throw TUnwritableCharacter{c};
                 } else {
-                    if ((c == 0xFFFE || c == 0xFFFF) && !table.FNoncharactersWritable)
-                        throw TUnwritableCharacter{c};
-                    *out++ = char(0xE0 | (c >> 12));
-                    *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                    *out++ = char(0x80 | (c & 0x3F));
+                    std::memcpy(out, entry.Text, TEscapeTable::MaxEscapeLength);
+                    out += entry.Length;
                 }
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i == size || !QChar::isLowSurrogate(s[i]))
+                    throw TUnwritableCharacter{c};
+                const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                if ((c == 0xFFFE || c == 0xFFFF) && !table.FNoncharactersWritable)
+                    throw TUnwritableCharacter{c};
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
             }
         }
-        FUsed += out - begin;
+        Used(out - begin);
     }
+}
+
+void TUtf8Text::Flush()
+{
+    if (FSink && FUsed > 0)
+        FSink->write(FBytes.constData(), FUsed);
+    FUsed = 0;
 }
 
 QByteArray TUtf8Text::Take()

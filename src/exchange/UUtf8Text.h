@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QStringView>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -55,25 +57,51 @@ struct TUnwritableCharacter {
     char16_t Code;
 };
 
-// UTF-8 text built in one buffer that grows by doubling: the exchange writers
-// encode straight from the tables into it.
+// UTF-8 text built in one buffer: the exchange writers encode straight from
+// the tables into it. Kept whole in memory, or written to a device in chunks
+// that stay in the cache.
 class TUtf8Text {
 public:
-    // Reserves about expectedSize bytes up front.
-    explicit TUtf8Text(qsizetype expectedSize = 0);
+    // Text kept in memory, to Take() at the end.
+    TUtf8Text() = default;
+    // Text written to sink whenever a chunk is full and at Flush(); the
+    // device keeps any write error.
+    explicit TUtf8Text(QIODevice& sink);
 
-    void Raw(std::string_view text);
+    void Raw(std::string_view text)
+    {
+        std::memcpy(Room(qsizetype(text.size())), text.data(), text.size());
+        Used(qsizetype(text.size()));
+    }
     // text with each character written as table says. Throws
     // TUnwritableCharacter for a character the table refuses, an unpaired
     // surrogate, or, unless the table allows them, U+FFFE and U+FFFF.
     void Escaped(QStringView text, const TEscapeTable& table);
 
+    void Flush();
     QByteArray Take();
 
 private:
-    // Room for n more bytes after the used ones.
-    char* Room(qsizetype n);
+    // What a device is given at a time: small enough to stay in the cache
+    // until the system copies it.
+    static constexpr qsizetype ChunkSize = 256 * 1024;
 
+    // Room for n more bytes after the used ones; the buffer grows by doubling.
+    char* Room(qsizetype n)
+    {
+        if (FUsed + n > FBytes.size())
+            Grow(n);
+        return FBytes.data() + FUsed;
+    }
+    void Grow(qsizetype n);
+    void Used(qsizetype n)
+    {
+        FUsed += n;
+        if (FSink && FUsed >= ChunkSize)
+            Flush();
+    }
+
+    QIODevice* FSink = nullptr;
     QByteArray FBytes;
     qsizetype FUsed = 0;
 };

@@ -156,11 +156,8 @@ std::vector<TImportedUnit> TXliffReader::Read(const QString& path)
     return std::move(FUnits);
 }
 
-} // namespace
-
-QByteArray XliffText(const TExchangeUnits& units, const TExchangeHeader& header)
+void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    TUtf8Text xml;
     try {
         xml.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"");
@@ -212,12 +209,20 @@ QByteArray XliffText(const TExchangeUnits& units, const TExchangeHeader& header)
     if (inGroup)
         xml.Raw("</group>\n");
     xml.Raw("</body>\n</file>\n</xliff>\n");
-    return xml.Take();
+}
+
+} // namespace
+
+QByteArray XliffText(const TExchangeUnits& units, const TExchangeHeader& header)
+{
+    TUtf8Text text;
+    EncodeXliff(text, units, header);
+    return text.Take();
 }
 
 void WriteXliffFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    WriteExchangeFile(path, XliffText(units, header));
+    WriteExchangeFile(path, [&](TUtf8Text& text) { EncodeXliff(text, units, header); });
 }
 std::vector<TImportedUnit> ReadXliffFile(const QString& path)
 {
