@@ -1,5 +1,6 @@
 #include "exchange/UUtf8Text.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QStringView>
 #include <array>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+
+class QIODevice;
 
 // How a file format writes each ASCII character: as it is, as an escape
 // sequence, or not at all. Characters from U+0080 on are written as UTF-8.
