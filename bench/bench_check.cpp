@@ -76,12 +76,10 @@ LINGRID_BENCH("checks and exchange")
     const double saveMs = BestMs(3, [&] { translation.SaveToFile(saved); });
     const TExchangeHeader header{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("large.xml")};
     const QString xliff = dir.filePath(QStringLiteral("large.xlf"));
-    const double xliffMs = BestMs(3, [&] {
-        WriteXliffFile(xliff, CollectExchangeUnits(globalized, reference, translation), header);
-    });
+    const TExchangeUnits units(globalized, reference, translation);
+    const double xliffMs = BestMs(3, [&] { WriteXliffFile(xliff, units, header); });
     const QString po = dir.filePath(QStringLiteral("large.po"));
-    const double poMs =
-        BestMs(3, [&] { WritePoFile(po, CollectExchangeUnits(globalized, reference, translation), header); });
+    const double poMs = BestMs(3, [&] { WritePoFile(po, units, header); });
     PrintFigure(QStringLiteral("SaveToFile of the translation"), saveMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("export as XLIFF"), xliffMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio to saving (target <= 2)"), Ratio(xliffMs, saveMs), QStringLiteral("x"));

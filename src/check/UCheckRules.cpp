@@ -6,8 +6,16 @@
 
 namespace {
 
+// A text with what one scan of it found, which every rule reads.
+struct TScannedText {
+    explicit TScannedText(QStringView text) : Text(text) { ScanMarks(text, Marks); }
+
+    QStringView Text;
+    TTextMarks Marks;
+};
+
 // A rule's check: the problem's message, or none when the texts agree.
-using TCheckFunction = std::optional<QString> (*)(QStringView reference, QStringView translation);
+using TCheckFunction = std::optional<QString> (*)(const TScannedText& reference, const TScannedText& translation);
 
 QString Joined(const QList<QStringView>& items)
 {
@@ -20,13 +28,12 @@ QString Joined(const QList<QStringView>& items)
     return text;
 }
 
-std::optional<QString> CheckPlaceholders(QStringView reference, QStringView translation)
+std::optional<QString> CheckPlaceholders(const TScannedText& reference, const TScannedText& translation)
 {
-    TPlaceholders wanted, found;
-    CollectPlaceholders(reference, wanted);
-    CollectPlaceholders(translation, found);
-    if (wanted.isEmpty() && found.isEmpty())
+    if (reference.Marks.Placeholders.isEmpty() && translation.Marks.Placeholders.isEmpty())
         return std::nullopt;
+    TPlaceholders wanted = reference.Marks.Placeholders;
+    TPlaceholders found = translation.Marks.Placeholders;
     std::sort(wanted.begin(), wanted.end());
     std::sort(found.begin(), found.end());
     // Both sorted: one merge walk gives what only one side has, as multisets.
@@ -50,10 +57,10 @@ std::optional<QString> CheckPlaceholders(QStringView reference, QStringView tran
     return QStringLiteral("placeholders differ: ") + parts.join(u"; ");
 }
 
-std::optional<QString> CheckAccelerator(QStringView reference, QStringView translation)
+std::optional<QString> CheckAccelerator(const TScannedText& reference, const TScannedText& translation)
 {
-    const int wanted = CountAccelerators(reference);
-    const int found = CountAccelerators(translation);
+    const int wanted = reference.Marks.Accelerators;
+    const int found = translation.Marks.Accelerators;
     if (found > 1)
         return QStringLiteral("%1 accelerators \"&\"; one at most").arg(found);
     if (wanted > 0 && found == 0)
@@ -63,19 +70,19 @@ std::optional<QString> CheckAccelerator(QStringView reference, QStringView trans
     return std::nullopt;
 }
 
-std::optional<QString> CheckLineBreaks(QStringView reference, QStringView translation)
+std::optional<QString> CheckLineBreaks(const TScannedText& reference, const TScannedText& translation)
 {
-    const int wanted = CountLineBreaks(reference);
-    const int found = CountLineBreaks(translation);
+    const int wanted = reference.Marks.LineBreaks;
+    const int found = translation.Marks.LineBreaks;
     if (wanted == found)
         return std::nullopt;
     return QStringLiteral("%1 line breaks; the reference has %2").arg(found).arg(wanted);
 }
 
-std::optional<QString> CheckWhitespace(QStringView reference, QStringView translation)
+std::optional<QString> CheckWhitespace(const TScannedText& reference, const TScannedText& translation)
 {
-    const bool leading = LeadingSpace(reference) != LeadingSpace(translation);
-    const bool trailing = TrailingSpace(reference) != TrailingSpace(translation);
+    const bool leading = LeadingSpace(reference.Text) != LeadingSpace(translation.Text);
+    const bool trailing = TrailingSpace(reference.Text) != TrailingSpace(translation.Text);
     if (leading && trailing)
         return QStringLiteral("leading and trailing white space differ from the reference");
     if (leading)
@@ -85,19 +92,20 @@ std::optional<QString> CheckWhitespace(QStringView reference, QStringView transl
     return std::nullopt;
 }
 
-std::optional<QString> CheckPunctuation(QStringView reference, QStringView translation)
+std::optional<QString> CheckPunctuation(const TScannedText& reference, const TScannedText& translation)
 {
-    const TFinalPunctuation wanted = FinalPunctuation(reference);
-    const TFinalPunctuation found = FinalPunctuation(translation);
+    const TFinalPunctuation wanted = FinalPunctuation(reference.Text);
+    const TFinalPunctuation found = FinalPunctuation(translation.Text);
     if (wanted == found)
         return std::nullopt;
     return QStringLiteral("ends with %1; the reference with %2")
         .arg(PunctuationName(found), PunctuationName(wanted));
 }
 
-std::optional<QString> CheckSameAsReference(QStringView reference, QStringView translation)
+std::optional<QString> CheckSameAsReference(const TScannedText& reference, const TScannedText& translation)
 {
-    if (reference != translation || !HasLetterOutsidePlaceholders(translation))
+    if (reference.Text != translation.Text ||
+        !HasLetterOutsidePlaceholders(translation.Text, translation.Marks.Placeholders))
         return std::nullopt;
     return QStringLiteral("same text as the reference; not translated?");
 }
@@ -185,10 +193,11 @@ std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView t
     std::vector<TCheckProblem> problems;
     if (reference.isEmpty() || translation.isEmpty())
         return problems;
+    const TScannedText scannedReference(reference), scannedTranslation(translation);
     for (const TRuleDefinition& rule : Rules) {
         if (disabled.test(size_t(rule.Rule)))
             continue;
-        if (std::optional<QString> message = rule.Check(reference, translation))
+        if (std::optional<QString> message = rule.Check(scannedReference, scannedTranslation))
             problems.push_back({rule.Rule, rule.Severity, std::move(*message)});
     }
     return problems;

@@ -1,6 +1,9 @@
 #include "check/UTextMarks.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -82,69 +85,80 @@ bool IsSpace(QChar c)
     return c.isSpace();
 }
 
+bool IsMark(char16_t c)
+{
+    return c == u'%' || c == u'{' || c == u'&' || c == u'\n' || c == u'\r';
+}
+
+// The position of the first character from from on that ScanMarks looks at,
+// or the size of text. Most texts hold none: 8 characters at a time say so.
+qsizetype NextMark(QStringView text, qsizetype from)
+{
+    const char16_t* const s = text.utf16();
+    const qsizetype size = text.size();
+#ifdef __SSE2__
+    const __m128i percent = _mm_set1_epi16('%'), brace = _mm_set1_epi16('{'), ampersand = _mm_set1_epi16('&');
+    const __m128i lineFeed = _mm_set1_epi16('\n'), carriageReturn = _mm_set1_epi16('\r');
+    for (; from + 8 <= size; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, percent), _mm_cmpeq_epi16(units, brace)),
+            _mm_or_si128(_mm_cmpeq_epi16(units, ampersand),
+                         _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn))));
+        if (const int mask = _mm_movemask_epi8(marks))
+            return from + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    while (from < size && !IsMark(s[from]))
+        ++from;
+    return from;
+}
+
 } // namespace
 
-void CollectPlaceholders(QStringView text, TPlaceholders& out)
+void ScanMarks(QStringView text, TTextMarks& marks)
 {
-    // Most texts hold neither character; two vectorised searches say so.
-    const qsizetype percent = text.indexOf(u'%');
-    const qsizetype brace = text.indexOf(u'{');
-    if (percent < 0 && brace < 0)
-        return;
-    for (qsizetype i = percent < 0 ? brace : brace < 0 ? percent : std::min(percent, brace); i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'%' && c != u'{')
-            continue;
-        if (i + 1 < text.size() && text[i + 1] == c) {
-            ++i; // "%%" or "{{"
-            continue;
-        }
-        qsizetype end = -1;
-        if (c == u'{') {
-            end = BracesEnd(text, i);
-        } else {
-            end = PrintfEnd(text, i);
-            if (end < 0)
-                end = NumberedEnd(text, i);
-        }
-        if (end > i) {
-            out.append(text.mid(i, end - i));
-            i = end - 1;
-        }
-    }
-}
-
-int CountAccelerators(QStringView text)
-{
-    int count = 0;
-    for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 1)) {
-        if (text[i + 1] == u'&')
-            ++i;
-        else if (!IsSpace(text[i + 1]))
-            ++count;
-    }
-    return count;
-}
-
-int CountLineBreaks(QStringView text)
-{
-    const qsizetype lineFeed = text.indexOf(u'\n');
-    const qsizetype carriageReturn = text.indexOf(u'\r');
-    if (lineFeed < 0 && carriageReturn < 0)
-        return 0;
-    int count = 0;
-    for (qsizetype i = lineFeed < 0 ? carriageReturn : carriageReturn < 0 ? lineFeed
-                                                                          : std::min(lineFeed, carriageReturn);
-         i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            ++count;
-        } else if (text[i] == u'\r') {
-            ++count;
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
+    const qsizetype size = text.size();
+    qsizetype placeholdersFrom = 0; // a placeholder's characters start no other one
+    for (qsizetype i = NextMark(text, 0); i < size; i = NextMark(text, i + 1)) {
+        const char16_t c = text[i].unicode();
+        const bool doubled = i + 1 < size && text[i + 1] == c;
+        switch (c) {
+        case u'&':
+            if (doubled)
+                ++i; // "&&"
+            else if (i + 1 < size && !IsSpace(text[i + 1]))
+                ++marks.Accelerators;
+            break;
+        case u'\n':
+            ++marks.LineBreaks;
+            break;
+        case u'\r':
+            ++marks.LineBreaks;
+            if (i + 1 < size && text[i + 1] == u'\n')
                 ++i;
+            break;
+        default: // '%' or '{'
+            if (i < placeholdersFrom)
+                break;
+            if (doubled) {
+                ++i; // "%%" or "{{"
+                break;
+            }
+            qsizetype end = -1;
+            if (c == u'{') {
+                end = BracesEnd(text, i);
+            } else {
+                end = PrintfEnd(text, i);
+                if (end < 0)
+                    end = NumberedEnd(text, i);
+            }
+            if (end > i) {
+                marks.Placeholders.append(text.mid(i, end - i));
+                placeholdersFrom = end;
+            }
         }
     }
-    return count;
 }
 
 QStringView LeadingSpace(QStringView text)
@@ -234,10 +248,8 @@ bool HasLetter(QStringView text)
 
 } // namespace
 
-bool HasLetterOutsidePlaceholders(QStringView text)
+bool HasLetterOutsidePlaceholders(QStringView text, const TPlaceholders& placeholders)
 {
-    TPlaceholders placeholders;
-    CollectPlaceholders(text, placeholders);
     qsizetype from = 0;
     for (QStringView placeholder : placeholders) {
         const qsizetype at = placeholder.data() - text.data();

@@ -3,21 +3,25 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
-// What the checks read out of one text. Each scan walks the text once and
-// allocates nothing for texts of usual size.
+// What the checks read out of one text. Nothing here allocates for texts of
+// usual size.
 
-// The placeholders of text as they stand, in text order: printf style ("%s",
-// "%5.2f", "%-10s", "%1$s"; "%%" is a literal percent sign), numbered ("%1" to
-// "%99") and braces ("{0}", "{name}", "{0:N2}"; "{{" is a literal brace).
+// The placeholders of a text as they stand, in text order: printf style
+// ("%s", "%5.2f", "%-10s", "%1$s"; "%%" is a literal percent sign), numbered
+// ("%1" to "%99") and braces ("{0}", "{name}", "{0:N2}"; "{{" is a literal
+// brace).
 using TPlaceholders = QVarLengthArray<QStringView, 8>;
-void CollectPlaceholders(QStringView text, TPlaceholders& out);
 
-// How many accelerator marks text holds: "&" before a character that is neither
-// white space nor "&" ("&&" is a literal ampersand).
-int CountAccelerators(QStringView text);
-
-// How many line breaks text holds; CR LF counts as one.
-int CountLineBreaks(QStringView text);
+// What the checks count in a text, found in one scan of it.
+struct TTextMarks {
+    TPlaceholders Placeholders;
+    // Accelerator marks: "&" before a character that is neither white space
+    // nor "&" ("&&" is a literal ampersand).
+    int Accelerators = 0;
+    // Line breaks; CR LF counts as one.
+    int LineBreaks = 0;
+};
+void ScanMarks(QStringView text, TTextMarks& marks);
 
 // The white space at the start and at the end of text.
 QStringView LeadingSpace(QStringView text);
@@ -32,6 +36,6 @@ TFinalPunctuation FinalPunctuation(QStringView text);
 // "." , ":", "!", "?", "…", or "none".
 QStringView PunctuationName(TFinalPunctuation punctuation);
 
-// Whether text holds a letter of any script outside its placeholders: "%s"
-// or "{0}" alone needs no translation.
-bool HasLetterOutsidePlaceholders(QStringView text);
+// Whether text holds a letter of any script outside its placeholders, as
+// ScanMarks found them: "%s" or "{0}" alone needs no translation.
+bool HasLetterOutsidePlaceholders(QStringView text, const TPlaceholders& placeholders);

@@ -16,8 +16,6 @@ int TEntryList::Count() const
 
 QString TEntryList::NameAt(int index) const
 {
-    if (index < 0 || index >= Count())
-        ThrowListIndexError(index);
     return NameViewAt(index).toString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "exchange/UUtf8Text.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -11,22 +12,46 @@ QString RowId(const QString& section, const QString& name)
     return section + u'/' + name;
 }
 
-std::vector<TExchangeUnit> CollectExchangeUnits(const TStrStrings& globalized, const TStrStrings& from,
-                                                const TStrStrings& to)
+TExchangeUnits::TExchangeUnits(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to)
+    : FGlobalized(&globalized), FFrom(&from), FTo(&to)
 {
-    std::vector<TExchangeUnit> units;
-    for (int s = 0; s < globalized.SectionCount(); ++s) {
-        const QString section = globalized.SectionName(s);
-        const TEntryList& names = globalized.EntriesAt(s);
-        const TEntryList* sources = from.GetSection(section);
-        const TEntryList* targets = to.GetSection(section);
+}
+
+TExchangeUnits::TExchangeUnits(const std::vector<TExchangeUnit>& units) : FUnits(&units) {}
+
+qsizetype TExchangeUnits::Count() const
+{
+    if (FUnits)
+        return qsizetype(FUnits->size());
+    qsizetype count = 0;
+    for (int s = 0; s < FGlobalized->SectionCount(); ++s)
+        count += FGlobalized->EntriesAt(s).Count();
+    return count;
+}
+
+void TExchangeUnits::ForEach(const std::function<void(const TExchangeUnitView&)>& visit) const
+{
+    if (FUnits) {
+        for (const TExchangeUnit& unit : *FUnits)
+            visit({unit.Section, unit.Name, unit.Source, unit.Target});
+        return;
+    }
+    // How many entries ahead the walk asks for memory: enough to hide its latency.
+    constexpr int PrefetchDistance = 16;
+    for (int s = 0; s < FGlobalized->SectionCount(); ++s) {
+        const QString section = FGlobalized->SectionName(s);
+        const TEntryList& names = FGlobalized->EntriesAt(s);
+        const TEntryList* sources = FFrom->GetSection(section);
+        const TEntryList* targets = FTo->GetSection(section);
         for (int e = 0; e < names.Count(); ++e) {
-            units.push_back({section, names.NameAt(e),
-                             sources ? sources->LookupValueOf(names, e).toString() : QString(),
-                             targets ? targets->LookupValueOf(names, e).toString() : QString()});
+            if (sources)
+                sources->PrefetchLookupOf(names, e + PrefetchDistance);
+            if (targets)
+                targets->PrefetchLookupOf(names, e + PrefetchDistance);
+            visit({section, names.NameViewAt(e), sources ? sources->LookupValueOf(names, e) : QStringView(),
+                   targets ? targets->LookupValueOf(names, e) : QStringView()});
         }
     }
-    return units;
 }
 
 TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized, TStrStrings& to)
@@ -61,9 +86,14 @@ TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStr
     return counts;
 }
 
-void WriteExchangeFile(const QString& path, const QByteArray& bytes)
+void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    TUtf8Text text(file);
+    encode(text);
+    text.Flush();
+    if (!file.commit())
         throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <vector>
 
 class TStrStrings;
+class TUtf8Text;
 
 // "Section/Name": how reports and exchange files name a row.
 QString RowId(const QString& section, const QString& name);
@@ -17,6 +20,36 @@ struct TExchangeUnit {
     QString Target; // the translation; empty when untranslated
 
     QString Id() const { return RowId(Section, Name); }
+};
+
+// A unit as a writer reads it: views into where the texts are kept.
+struct TExchangeUnitView {
+    QStringView Section;
+    QStringView Name;
+    QStringView Source;
+    QStringView Target;
+};
+
+// The units of an export, handed to a writer one at a time, so that it encodes
+// straight from the tables without a copy of all texts. A view: the tables or
+// units it is made of must outlive it.
+class TExchangeUnits {
+public:
+    // Every row of the globalized table in tree order: sections in table
+    // order, entries in list order, texts looked up by name as the grid shows
+    // them.
+    TExchangeUnits(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to);
+    // The given units in their order.
+    TExchangeUnits(const std::vector<TExchangeUnit>& units);
+
+    qsizetype Count() const;
+    void ForEach(const std::function<void(const TExchangeUnitView&)>& visit) const;
+
+private:
+    const TStrStrings* FGlobalized = nullptr;
+    const TStrStrings* FFrom = nullptr;
+    const TStrStrings* FTo = nullptr;
+    const std::vector<TExchangeUnit>* FUnits = nullptr;
 };
 
 // What the languages and the origin of an exported file are.
@@ -38,16 +71,12 @@ struct TImportCounts {
     QStringList UnknownIds;  // ids the globalized table does not hold, in input order
 };
 
-// Every row of the globalized table in tree order: sections in table order,
-// entries in list order, texts looked up by name as the grid shows them.
-std::vector<TExchangeUnit> CollectExchangeUnits(const TStrStrings& globalized, const TStrStrings& from,
-                                                const TStrStrings& to);
-
 // Stores every unit's non-empty target into to under the globalized table's
 // section and entry names; a unit whose id no row of the globalized table has
 // is counted and never stored.
 TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized,
                           TStrStrings& to);
 
-// Replaces the file at path with bytes atomically. Throws ELingridError.
-void WriteExchangeFile(const QString& path, const QByteArray& bytes);
+// Replaces the file at path atomically with the text that encode writes.
+// Throws ELingridError, or what encode throws; the file is then unchanged.
+void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode);

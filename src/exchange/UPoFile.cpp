@@ -1,12 +1,14 @@
 #include "exchange/UPoFile.h"
 
 #include "data/ULingridError.h"
+#include "exchange/UUtf8Text.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <csetjmp>
 #include <gettext-po.h>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -61,32 +63,63 @@ bool RunGuarded(Call call, QString& error)
 }
 
 // A header field's value on one line.
-QByteArray HeaderValue(const QString& value)
+QString HeaderValue(const QString& value)
 {
-    return value.simplified().toUtf8();
+    return value.simplified();
 }
 
-QByteArray HeaderText(const TExchangeHeader& header)
+QString HeaderText(const TExchangeHeader& header)
 {
-    return "Project-Id-Version: " + HeaderValue(header.Original) + "\n" +
-           "Language: " + HeaderValue(header.TargetLanguage) + "\n" +
-           "MIME-Version: 1.0\n"
-           "Content-Type: text/plain; charset=UTF-8\n"
-           "Content-Transfer-Encoding: 8bit\n"
-           "X-Source-Language: " + HeaderValue(header.SourceLanguage) + "\n";
+    return QStringLiteral("Project-Id-Version: ") + HeaderValue(header.Original) + u'\n' +
+           QStringLiteral("Language: ") + HeaderValue(header.TargetLanguage) + u'\n' +
+           QStringLiteral("MIME-Version: 1.0\n"
+                          "Content-Type: text/plain; charset=UTF-8\n"
+                          "Content-Transfer-Encoding: 8bit\n"
+                          "X-Source-Language: ") +
+           HeaderValue(header.SourceLanguage) + u'\n';
 }
 
-void InsertMessage(po_message_iterator_t at, const char* context, const QByteArray& id, const QByteArray& text,
-                   const char* comment)
+// The C escapes gettext writes; other control characters stay as they are,
+// but NUL would end the string for every reader.
+constexpr TEscapeTable StringEscapes(true, true,
+                                     {{'\\', "\\\\"}, {'"', "\\\""}, {'\a', "\\a"}, {'\b', "\\b"},
+                                      {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+                                      {'\v', "\\v"}, {'\0', ""}});
+
+// keyword and the text that parts make up, as a quoted string. As gettext
+// lays it out without wrapping: a text with a line break before its end
+// starts with an empty string and continues with one string per line.
+void PoString(TUtf8Text& out, std::string_view keyword, std::initializer_list<QStringView> parts)
 {
-    po_message_t message = po_message_create();
-    if (context)
-        po_message_set_msgctxt(message, context);
-    po_message_set_msgid(message, id.constData());
-    po_message_set_msgstr(message, text.constData());
-    if (comment)
-        po_message_set_comments(message, comment);
-    po_message_insert(at, message);
+    const QStringView* lastWithText = parts.begin();
+    for (const QStringView* part = parts.begin(); part != parts.end(); ++part)
+        if (!part->isEmpty())
+            lastWithText = part;
+    // The next line break in part from from on that does not end the text.
+    const auto innerLineBreak = [lastWithText](const QStringView* part, qsizetype from) {
+        const qsizetype at = part->indexOf(u'\n', from);
+        return at >= 0 && (part != lastWithText || at + 1 < part->size()) ? at : -1;
+    };
+    bool multiLine = false;
+    for (const QStringView* part = parts.begin(); part != parts.end() && !multiLine; ++part)
+        multiLine = innerLineBreak(part, 0) >= 0;
+    out.Raw(keyword);
+    out.Raw(multiLine ? " \"\"\n\"" : " \"");
+    for (const QStringView* part = parts.begin(); part != parts.end(); ++part) {
+        qsizetype from = 0;
+        for (qsizetype at = innerLineBreak(part, 0); at >= 0; at = innerLineBreak(part, from)) {
+            out.Escaped(part->sliced(from, at - from), StringEscapes);
+            out.Raw("\\n\"\n\"");
+            from = at + 1;
+        }
+        out.Escaped(part->sliced(from), StringEscapes);
+    }
+    out.Raw("\"\n");
+}
+
+QString CodeText(char16_t code)
+{
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
 }
 
 bool IsUtf8Charset(const char* header)
@@ -100,36 +133,47 @@ bool IsUtf8Charset(const char* header)
     return charset.isEmpty() || charset == "utf-8" || charset == "charset" || charset == "ascii";
 }
 
+void EncodePo(TUtf8Text& po, const TExchangeUnits& units, const TExchangeHeader& header)
+{
+    try {
+        PoString(po, "msgid", {});
+        PoString(po, "msgstr", {HeaderText(header)});
+    } catch (const TUnwritableCharacter& bad) {
+        throw ELingridError(QStringLiteral("Cannot export: a language or the file name holds the character %1, "
+                                           "which PO cannot carry.")
+                                .arg(CodeText(bad.Code)));
+    }
+    units.ForEach([&](const TExchangeUnitView& unit) {
+        try {
+            po.Raw("\n");
+            if (unit.Source.isEmpty())
+                po.Raw("# The reference text is empty; msgid holds the entry's id instead.\n");
+            PoString(po, "msgctxt", {unit.Section, u"/", unit.Name});
+            if (unit.Source.isEmpty())
+                PoString(po, "msgid", {unit.Section, u"/", unit.Name});
+            else
+                PoString(po, "msgid", {unit.Source});
+            PoString(po, "msgstr", {unit.Target});
+        } catch (const TUnwritableCharacter& bad) {
+            throw ELingridError(QStringLiteral("Cannot export \"%1\": it holds the character %2, which PO "
+                                               "cannot carry.")
+                                    .arg(RowId(unit.Section.toString(), unit.Name.toString()), CodeText(bad.Code)));
+        }
+    });
+}
+
 } // namespace
 
-void WritePoFile(const QString& path, const std::vector<TExchangeUnit>& units, const TExchangeHeader& header)
+QByteArray PoText(const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    QTemporaryFile temporary;
-    if (!temporary.open())
-        throw ELingridError(QStringLiteral("Cannot create a temporary file: %1").arg(temporary.errorString()));
-    temporary.close();
+    TUtf8Text text;
+    EncodePo(text, units, header);
+    return text.Take();
+}
 
-    po_file_t file = po_file_create();
-    po_message_iterator_t at = po_message_iterator(file, nullptr);
-    InsertMessage(at, nullptr, QByteArray(""), HeaderText(header), nullptr);
-    for (const TExchangeUnit& unit : units) {
-        const QByteArray id = unit.Id().toUtf8();
-        if (unit.Source.isEmpty())
-            InsertMessage(at, id.constData(), id, unit.Target.toUtf8(),
-                          "The reference text is empty; msgid holds the entry's id instead.");
-        else
-            InsertMessage(at, id.constData(), unit.Source.toUtf8(), unit.Target.toUtf8(), nullptr);
-    }
-    po_message_iterator_free(at);
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
-    QString error;
-    const bool written = RunGuarded([&] { po_file_write(file, temporaryName.constData(), &Handler); }, error);
-    po_file_free(file);
-    if (!written)
-        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, error));
-    if (!temporary.open())
-        throw ELingridError(QStringLiteral("Cannot read back file \"%1\": %2").arg(path, temporary.errorString()));
-    WriteExchangeFile(path, temporary.readAll());
+void WritePoFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header)
+{
+    WriteExchangeFile(path, [&](TUtf8Text& text) { EncodePo(text, units, header); });
 }
 
 std::vector<TImportedUnit> ReadPoFile(const QString& path)

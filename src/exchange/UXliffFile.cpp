@@ -1,6 +1,7 @@
 #include "exchange/UXliffFile.h"
 
 #include "data/ULingridError.h"
+#include "exchange/UUtf8Text.h"
 
 #include <QFile>
 // The system library is built with DTD support; this makes its entity
@@ -16,91 +17,16 @@
 
 namespace {
 
-// A character that XML 1.0 cannot carry, met while escaping.
-struct TUnwritable {
-    char16_t Code;
-};
-
-// UTF-8 XML text built in memory.
-class TXmlText {
-public:
-    void Raw(const char* text)
-    {
-        const size_t n = std::strlen(text);
-        std::memcpy(Room(n), text, n);
-        FUsed += qsizetype(n);
-    }
-
-    // text with the characters markup needs escaped. In attributes a literal
-    // tab or line break would be normalised to a space, and a literal CR
-    // becomes LF anywhere: references keep them.
-    void Escaped(QStringView text, bool attribute)
-    {
-        // At most 6 bytes per UTF-16 unit: "&quot;"; UTF-8 needs 3 at most.
-        char* const begin = Room(size_t(text.size()) * 6);
-        char* out = begin;
-        const auto put = [&out](const char* literal) {
-            const size_t n = std::strlen(literal);
-            std::memcpy(out, literal, n);
-            out += n;
-        };
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < 0x80) {
-                switch (c) {
-                case u'&': put("&amp;"); break;
-                case u'<': put("&lt;"); break;
-                case u'>': put("&gt;"); break;
-                case u'\r': put("&#13;"); break;
-                case u'"': attribute ? put("&quot;") : void(*out++ = '"'); break;
-                case u'\n': attribute ? put("&#10;") : void(*out++ = '\n'); break;
-                case u'\t': attribute ? put("&#9;") : void(*out++ = '\t'); break;
-                default:
-                    if (c < 0x20)
-                        throw TUnwritable{c};
-                    *out++ = char(c);
-                }
-            } else if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(c)) {
-                if (!QChar::isHighSurrogate(c) || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
-                    throw TUnwritable{c};
-                const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
-                *out++ = char(0xF0 | (u >> 18));
-                *out++ = char(0x80 | ((u >> 12) & 0x3F));
-                *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                *out++ = char(0x80 | (u & 0x3F));
-            } else {
-                if (c == 0xFFFE || c == 0xFFFF)
-                    throw TUnwritable{c};
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-            }
-        }
-        FUsed += out - begin;
-    }
-
-    QByteArray Take()
-    {
-        FBytes.resize(FUsed);
-        return std::move(FBytes);
-    }
-
-private:
-    // Room for n more bytes after the used ones; the buffer grows by doubling.
-    char* Room(size_t n)
-    {
-        const qsizetype needed = FUsed + qsizetype(n);
-        if (needed > FBytes.size())
-            FBytes.resize(std::max(needed, 2 * FBytes.size()));
-        return FBytes.data() + FUsed;
-    }
-
-    QByteArray FBytes;
-    qsizetype FUsed = 0;
-};
+// Markup characters become references; in text a tab and a line break stay as
+// they are. In attributes a literal tab or line break would be normalised to a
+// space, and a literal CR becomes LF anywhere: references keep them. XML 1.0
+// carries no other control character.
+constexpr TEscapeTable TextEscapes(false, false,
+                                   {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
+                                    {'\n', "\n"}, {'\t', "\t"}});
+constexpr TEscapeTable AttributeEscapes(false, false,
+                                        {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
+                                         {'\r', "&#13;"}, {'\n', "&#10;"}, {'\t', "&#9;"}});
 
 QString CodeText(char16_t code)
 {
@@ -230,68 +156,74 @@ std::vector<TImportedUnit> TXliffReader::Read(const QString& path)
     return std::move(FUnits);
 }
 
-} // namespace
-
-QByteArray XliffText(const std::vector<TExchangeUnit>& units, const TExchangeHeader& header)
+void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    TXmlText xml;
     try {
         xml.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"");
-        xml.Escaped(header.Original, true);
+        xml.Escaped(header.Original, AttributeEscapes);
         xml.Raw("\" source-language=\"");
-        xml.Escaped(header.SourceLanguage, true);
+        xml.Escaped(header.SourceLanguage, AttributeEscapes);
         xml.Raw("\" target-language=\"");
-        xml.Escaped(header.TargetLanguage, true);
+        xml.Escaped(header.TargetLanguage, AttributeEscapes);
         xml.Raw("\" datatype=\"plaintext\">\n<body>\n");
-    } catch (const TUnwritable& bad) {
+    } catch (const TUnwritableCharacter& bad) {
         throw ELingridError(QStringLiteral("Cannot export: a language or the file name holds the character %1, "
                                            "which XML cannot carry.")
                                 .arg(CodeText(bad.Code)));
     }
-    const QString* group = nullptr;
-    for (const TExchangeUnit& unit : units) {
+    QStringView group;
+    bool inGroup = false;
+    units.ForEach([&](const TExchangeUnitView& unit) {
         try {
-            if (!group || *group != unit.Section) {
-                if (group)
+            if (!inGroup || group != unit.Section) {
+                if (inGroup)
                     xml.Raw("</group>\n");
-                group = &unit.Section;
+                inGroup = true;
+                group = unit.Section;
                 xml.Raw("<group resname=\"");
-                xml.Escaped(unit.Section, true);
+                xml.Escaped(unit.Section, AttributeEscapes);
                 xml.Raw("\" xml:space=\"preserve\">\n");
             }
             xml.Raw("<trans-unit id=\"");
-            xml.Escaped(unit.Section, true);
+            xml.Escaped(unit.Section, AttributeEscapes);
             xml.Raw("/");
-            xml.Escaped(unit.Name, true);
+            xml.Escaped(unit.Name, AttributeEscapes);
             // A translation is what the target program ships, so tools should
             // not offer it as a draft.
             xml.Raw(unit.Target.isEmpty() ? "\"><source>" : "\" approved=\"yes\"><source>");
-            xml.Escaped(unit.Source, false);
+            xml.Escaped(unit.Source, TextEscapes);
             if (unit.Target.isEmpty()) {
                 xml.Raw("</source><target state=\"needs-translation\"/></trans-unit>\n");
             } else {
                 xml.Raw("</source><target state=\"translated\">");
-                xml.Escaped(unit.Target, false);
+                xml.Escaped(unit.Target, TextEscapes);
                 xml.Raw("</target></trans-unit>\n");
             }
-        } catch (const TUnwritable& bad) {
+        } catch (const TUnwritableCharacter& bad) {
             throw ELingridError(QStringLiteral("Cannot export \"%1\": it holds the character %2, which XML "
                                                "cannot carry.")
-                                    .arg(unit.Id(), CodeText(bad.Code)));
+                                    .arg(RowId(unit.Section.toString(), unit.Name.toString()), CodeText(bad.Code)));
         }
-    }
-    if (group)
+    });
+    if (inGroup)
         xml.Raw("</group>\n");
     xml.Raw("</body>\n</file>\n</xliff>\n");
-    return xml.Take();
 }
 
-void WriteXliffFile(const QString& path, const std::vector<TExchangeUnit>& units, const TExchangeHeader& header)
+} // namespace
+
+QByteArray XliffText(const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    WriteExchangeFile(path, XliffText(units, header));
+    TUtf8Text text;
+    EncodeXliff(text, units, header);
+    return text.Take();
 }
 
+void WriteXliffFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header)
+{
+    WriteExchangeFile(path, [&](TUtf8Text& text) { EncodeXliff(text, units, header); });
+}
 std::vector<TImportedUnit> ReadXliffFile(const QString& path)
 {
     return TXliffReader().Read(path);

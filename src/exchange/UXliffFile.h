@@ -13,10 +13,10 @@
 
 // The document in UTF-8. Throws ELingridError when a text holds a character
 // XML cannot carry.
-QByteArray XliffText(const std::vector<TExchangeUnit>& units, const TExchangeHeader& header);
+QByteArray XliffText(const TExchangeUnits& units, const TExchangeHeader& header);
 
 // Writes the document to path atomically.
-void WriteXliffFile(const QString& path, const std::vector<TExchangeUnit>& units, const TExchangeHeader& header);
+void WriteXliffFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header);
 
 // Every <trans-unit> of the XLIFF file at path, in document order: its id and
 // the text of its own <target> (empty when it has none), inline elements'

@@ -47,12 +47,12 @@ int RunExport(const QStringList& args)
                                      .fileName()};
     const QString out = parser.positionalArguments().first();
     try {
-        const std::vector<TExchangeUnit> units = CollectExchangeUnits(globalized, from, to);
+        const TExchangeUnits units(globalized, from, to);
         if (*format == TExchangeFormat::Xliff)
             WriteXliffFile(out, units, header);
         else
             WritePoFile(out, units, header);
-        PrintError(QStringLiteral("%1: %2 units").arg(out).arg(units.size()));
+        PrintError(QStringLiteral("%1: %2 units").arg(out).arg(units.Count()));
         return ExitSuccess;
     } catch (const ELingridError& e) {
         PrintError(QStringLiteral("lingrid-tool: ") + e.Message());

@@ -6,6 +6,9 @@
 #include "exchange/UPoFile.h"
 #include "exchange/UXliffFile.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,7 +92,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("out.po");
-        WritePoFile(path, {{"Main", "Title", "", "Titel"}}, {"en", "de", "x.xml"});
+        WritePoFile(path, std::vector<TExchangeUnit>{{"Main", "Title", "", "Titel"}}, {"en", "de", "x.xml"});
         const QByteArray text = ReadText(path);
         QVERIFY(text.contains("# The reference text is empty; msgid holds the entry's id instead.\n"
                               "msgctxt \"Main/Title\"\nmsgid \"Main/Title\"\nmsgstr \"Titel\"\n"));
@@ -97,10 +100,94 @@ private slots:
         QVERIFY(text.contains("\"Language: de\\n\"\n"));
     }
 
+    void poIsLaidOutAsGettextWritesIt()
+    {
+        const std::vector<TExchangeUnit> units{
+            {"Main", "Escapes", "back\\slash \"quoted\"\ttab\rcr", "x"},
+            {"Main", "Lines", "one\ntwo\n", "eins\nzwei"},
+            {"Main", "EndsInBreak", "one\n", "\n"},
+            {"Main", "Breaks", "\n\n", "a\n\nb"},
+            {"Two\nLines", "n", "", "t"},
+            {"Main", "Wide", QString(300, u'w') + " ü 中 😀", ""},
+        };
+        const QByteArray text = PoText(units, {"en", "de", "x.xml"});
+        QVERIFY(text.contains("msgctxt \"Main/Escapes\"\nmsgid \"back\\\\slash \\\"quoted\\\"\\ttab\\rcr\"\n"));
+        QVERIFY(text.contains("msgid \"\"\n\"one\\n\"\n\"two\\n\"\nmsgstr \"\"\n\"eins\\n\"\n\"zwei\"\n"));
+        QVERIFY(text.contains("msgid \"one\\n\"\nmsgstr \"\\n\"\n"));
+        QVERIFY(text.contains("msgid \"\"\n\"\\n\"\n\"\\n\"\nmsgstr \"\"\n\"a\\n\"\n\"\\n\"\n\"b\"\n"));
+        QVERIFY(text.contains("msgctxt \"\"\n\"Two\\n\"\n\"Lines/n\"\nmsgid \"\"\n\"Two\\n\"\n\"Lines/n\"\n"));
+        QVERIFY(text.endsWith("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+
+        // gettext itself, not wrapping lines, gives the same bytes back.
+        const QString msgcat = QStandardPaths::findExecutable("msgcat");
+        if (msgcat.isEmpty())
+            QSKIP("msgcat (gettext) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.po");
+        WriteText(path, text);
+        QProcess process;
+        process.start(msgcat, {"--no-wrap", path});
+        QVERIFY(process.waitForFinished(-1));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), text);
+    }
+
+    void poRefusesCharactersPoCannotCarry_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3) << "U+0000";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << "U+D800";
+    }
+    void poRefusesCharactersPoCannotCarry()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.po");
+        const QString error = ErrorOf(
+            [&] { WritePoFile(path, std::vector<TExchangeUnit>{{"Main", "Bad", "a", target}}, {"en", "de", "x"}); });
+        QCOMPARE(error, QStringLiteral("Cannot export \"Main/Bad\": it holds the character %1, which PO cannot "
+                                       "carry.")
+                            .arg(code));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Long texts mixing plain ASCII runs with characters to escape and with
+    // every UTF-8 length, at every offset of the encoder's 8-unit fast path
+    // and across its 4096-unit blocks, come out as Qt encodes them.
+    void textsAreEncodedAsQtEncodesThem_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        QTest::newRow("ascii") << QStringLiteral("abcdefghijklmnopqrstuvwxyz &<>\"'\\\t\r~");
+        QTest::newRow("mixed") << QStringLiteral("aaaaaaaaaaaaaaaaaaaa&<>\"\\ üß中國語Ÿ\u0100\u07FF\u0800\u8000\uFFFD😀𝄞");
+    }
+    void textsAreEncodedAsQtEncodesThem()
+    {
+        QFETCH(QString, alphabet);
+        QRandomGenerator random(7);
+        QString text;
+        while (text.size() < 10000) {
+            const qsizetype at = random.bounded(alphabet.size());
+            // Keep surrogate pairs whole.
+            const qsizetype begin = alphabet[at].isLowSurrogate() ? at - 1 : at;
+            text += alphabet.mid(begin, alphabet[begin].isHighSurrogate() ? 2 : 1);
+        }
+        QString xml = text;
+        xml.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\r", "&#13;");
+        QVERIFY(XliffText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, {"en", "de", "x"})
+                    .contains("<source>" + xml.toUtf8() + "</source>"));
+        QString po = text;
+        po.replace("\\", "\\\\").replace("\"", "\\\"").replace("\t", "\\t").replace("\r", "\\r");
+        QVERIFY(PoText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, {"en", "de", "x"})
+                    .contains("msgid \"" + po.toUtf8() + "\"\n"));
+    }
+
     void xliffMarksTheState()
     {
-        const QByteArray text = XliffText({{"Main", "A", "Open", "Öffnen"}, {"Main", "B", "Close", ""},
-                                           {"Help", "C", "About", ""}},
+        const QByteArray text = XliffText(std::vector<TExchangeUnit>{{"Main", "A", "Open", "Öffnen"},
+                                                                   {"Main", "B", "Close", ""},
+                                                                   {"Help", "C", "About", ""}},
                                           {"en-US", "de-DE", "De.xml"});
         QVERIFY(text.contains(R"(<file original="De.xml" source-language="en-US" target-language="de-DE")"));
         QVERIFY(text.contains(R"(<group resname="Main" xml:space="preserve">)"
@@ -119,7 +206,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("out.xlf");
         const QString error = ErrorOf(
-            [&] { WriteXliffFile(path, {{"Main", "Bell", "a", QString::fromUtf16(u"b\u0007")}}, {"en", "de", "x"}); });
+            [&] {
+                WriteXliffFile(path, std::vector<TExchangeUnit>{{"Main", "Bell", "a", QString::fromUtf16(u"b\u0007")}},
+                               {"en", "de", "x"});
+            });
         QCOMPARE(error, QStringLiteral("Cannot export \"Main/Bell\": it holds the character U+0007, which XML "
                                        "cannot carry."));
         QVERIFY(!QFile::exists(path));

@@ -1,0 +1,120 @@
+#include "exchange/UUtf8Text.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Units encoded per reservation of room, so that a huge text does not reserve
+// its worst case all at once.
+constexpr qsizetype Block = 4096;
+
+// Copies the characters from s on while they are printable ASCII without an
+// escape, 8 at a time; gives how many it copied. It may write up to 8 bytes
+// past those.
+inline qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::array<char, 4>& specials)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i s0 = _mm_set1_epi8(specials[0]), s1 = _mm_set1_epi8(specials[1]);
+    const __m128i s2 = _mm_set1_epi8(specials[2]), s3 = _mm_set1_epi8(specials[3]);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Saturating: units from U+0080 to U+7FFF become bytes from 0x80 on,
+        // negative as signed bytes, and units from U+8000 on become 0.
+        const __m128i bytes = _mm_packus_epi16(units, units);
+        __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s0), _mm_cmpeq_epi8(bytes, s1)));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s2), _mm_cmpeq_epi8(bytes, s3)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+        if (const int mask = _mm_movemask_epi8(special) & 0xFF)
+            return i + __builtin_ctz(unsigned(mask));
+    }
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(n);
+    Q_UNUSED(out);
+    Q_UNUSED(specials);
+#endif
+    return i;
+}
+
+} // namespace
+
+TUtf8Text::TUtf8Text(QIODevice& sink) : FSink(&sink) {}
+
+void TUtf8Text::Grow(qsizetype n)
+{
+    FBytes.resize(std::max(FUsed + n, 2 * FBytes.size()));
+}
+
+void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
+{
+    const char16_t* const s = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype blockEnd = std::min(size, i + Block);
+        // Each unit takes at most an escape; the last escape is copied whole,
+        // padding included, and the fast path writes a little ahead.
+        char* const begin = Room((blockEnd - i + 2) * TEscapeTable::MaxEscapeLength);
+        char* out = begin;
+        while (i < blockEnd) {
+            const qsizetype plain = CopyPlainAscii(s + i, blockEnd - i, out, table.FSpecials);
+            i += plain;
+            out += plain;
+            if (i == blockEnd)
+                break;
+            // The character that ended the plain run, then back to the fast path.
+            const char16_t c = s[i++];
+            if (c < 0x80) {
+                const TEscapeTable::TEntry& entry = table.FEntries[c];
+                if (entry.Length == 0) {
+                    *out++ = char(c);
+                } else if (entry.Length == TEscapeTable::Unwritable) {
+                    throw TUnwritableCharacter{c};
+                } else {
+                    std::memcpy(out, entry.Text, TEscapeTable::MaxEscapeLength);
+                    out += entry.Length;
+                }
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i == size || !QChar::isLowSurrogate(s[i]))
+                    throw TUnwritableCharacter{c};
+                const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                if ((c == 0xFFFE || c == 0xFFFF) && !table.FNoncharactersWritable)
+                    throw TUnwritableCharacter{c};
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        Used(out - begin);
+    }
+}
+
+void TUtf8Text::Flush()
+{
+    if (FSink && FUsed > 0)
+        FSink->write(FBytes.constData(), FUsed);
+    FUsed = 0;
+}
+
+QByteArray TUtf8Text::Take()
+{
+    FBytes.resize(FUsed);
+    return std::move(FBytes);
+}
