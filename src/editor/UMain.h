@@ -282,6 +282,7 @@ private:
     void CreateCheckDisplay();
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
+    void ShowEditorProblems();
     QVariant ProblemMarks(int Entry, int Role) const;
     void ShowGroupProgress(int Group);
     void CreateHistoryActions();

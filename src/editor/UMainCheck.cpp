@@ -9,6 +9,7 @@
 #include "ui/UDialogs.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -72,6 +73,16 @@ void TfrmMain::CreateCheckDisplay()
     ProblemsPanel->setMargin(1);
     StatusBar1->addWidget(ProblemsPanel);
     sgMain->Model()->TranslationMarks = [this](int entry, int role) { return ProblemMarks(entry, role); };
+    // The view opens the editor on the new cell before this runs.
+    connect(sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { Guarded([&] { ShowEditorProblems(); }); });
+}
+
+// The editor covers its cell's icon and tooltip: it carries the tooltip itself.
+void TfrmMain::ShowEditorProblems()
+{
+    if (QWidget* editor = sgMain->InplaceEditor())
+        editor->setToolTip(sgMain->currentIndex().data(Qt::ToolTipRole).toString());
 }
 
 void TfrmMain::RebuildProblems()
@@ -80,6 +91,7 @@ void TfrmMain::RebuildProblems()
     for (int g = 0; g < FProblems.GroupCount(); ++g)
         ShowGroupProblems(g);
     ShowProblemCounts();
+    ShowEditorProblems();
     sgMain->viewport()->update();
 }
 
@@ -92,6 +104,7 @@ void TfrmMain::ProblemsEntryChanged(const QString& Group, const QString& Name)
     for (const int g : FProblems.EntryChanged(*FGlobalized, *FFrom, *FTo, group, Name))
         ShowGroupProblems(g);
     ShowProblemCounts();
+    ShowEditorProblems();
     sgMain->viewport()->update();
 }
 

@@ -96,6 +96,8 @@ private slots:
 
         TypeInto(f, QStringLiteral("Main"), 1, QStringLiteral("Dateien"));
         QCOMPARE(Mark(w, 2), QStringLiteral("error: placeholders differ: missing %d"));
+        // The open editor covers the cell: it shows the tooltip as the user types.
+        QCOMPARE(f.Editor()->toolTip(), Mark(w, 2));
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("1 error, 0 warnings"));
         QCOMPARE(ErrorMarks(w), (QList<bool>{true, false}));
 
@@ -106,6 +108,10 @@ private slots:
         // Putting the placeholder back clears the row and the group's mark.
         TypeInto(f, QStringLiteral("Main"), 1, QStringLiteral("%d Dateien"));
         QCOMPARE(Mark(w, 2), QString());
+        QCOMPARE(f.Editor()->toolTip(), QString());
+        // Moving to a marked row brings its tooltip to the editor.
+        w.GotoEntry(QStringLiteral("Main"), 2);
+        QCOMPARE(f.Editor()->toolTip(), Mark(w, 3));
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 1 warning"));
         QCOMPARE(ErrorMarks(w), (QList<bool>{false, false}));
 
