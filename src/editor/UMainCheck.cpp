@@ -60,7 +60,9 @@ void TfrmMain::CreateCheckDisplay()
     ChecksMenu = menu->addMenu(QStringLiteral("&Checks"));
     for (int r = 0; r < CheckRuleCount; ++r) {
         const auto rule = TCheckRule(r);
-        QAction* item = ChecksMenu->addAction(CheckRuleTitle(rule) + QStringLiteral(" (") + CheckRuleId(rule) + u')');
+        // A title's "&" is text, not the item's mnemonic.
+        QString title = CheckRuleTitle(rule).replace(u'&', QStringLiteral("&&"));
+        QAction* item = ChecksMenu->addAction(title + QStringLiteral(" (") + CheckRuleId(rule) + u')');
         item->setCheckable(true);
         item->setChecked(!FDisabledChecks[size_t(r)]);
         connect(item, &QAction::toggled, this,
