@@ -30,7 +30,7 @@ LINGRID_BENCH("problem index")
 
     TProblemIndex index;
     const double buildMs = BestMs(3, [&] { index.Build(globalized, reference, translation, {}); });
-    PrintFigure(QStringLiteral("rows with problems of 500,000"),
+    PrintFigure(QStringLiteral("problems found in 500,000 rows"),
                 double(index.Counts().Errors + index.Counts().Warnings + index.Counts().Notes),
                 QStringLiteral("problems"));
     PrintFigure(QStringLiteral("Build, every row"), buildMs, QStringLiteral("ms"));
