@@ -25,7 +25,11 @@ int TGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole)
+        return index.column() == 2 && TranslationMarks ? TranslationMarks(EntryOfRow(index.row()), role) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return Cell(index.column(), index.row());
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     void StoreEdited(int col, int row, const QString& text);
     QString Header(int col) const { return FHeaders[col]; }
     void SetHeader(int col, const QString& text);
+
+    // The decoration and tooltip of the Translate To cell of an entry index
+    // (the checks' marks); none while unset.
+    std::function<QVariant(int entry, int role)> TranslationMarks;
 
 private:
     static void Keep(std::optional<TEntryList>& copy, const TEntryList* list);

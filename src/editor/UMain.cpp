@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreateStatusBar();
     CreateProgressDisplay();
+    CreateCheckDisplay();
     ConnectTreeAndGrid();
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));

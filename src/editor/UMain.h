@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/UProblemIndex.h"
 #include "data/ULeakRegistry.h"
 #include "editor/UProgressIndex.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QFileSystemWatcher;
 class QTimer;
 class QUndoStack;
@@ -103,6 +105,14 @@ public:
     QAction* acGotoId = nullptr;
     QAction* acOnlyEmpty = nullptr;
     TFindBar* FindBar = nullptr;
+    QAction* acNextProblem = nullptr;
+    QAction* acPreviousProblem = nullptr;
+    // The status bar's panel after the progress: errors and warnings of the file.
+    QLabel* ProblemsPanel = nullptr;
+    // "Checks" in "&Translation": one checkable item per rule, checked while it runs.
+    QMenu* ChecksMenu = nullptr;
+    // Set on a group's count cell (column 1) while the group holds errors.
+    static constexpr int GroupErrorsRole = Qt::UserRole + 1;
 
     // The top-level items of the menu bar ("&File", "&Edit", "&Genre", "&Translation").
     QMenu* FileMenu = nullptr;
@@ -212,6 +222,18 @@ public:
     void ToEntryChanged(const QString& Group, const QString& Name);
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();
+    // After the from-table was replaced (Translate From, recovery).
+    void FromTableReplaced();
+
+    // Checks (UMainCheck.cpp): marks in the grid and the tree, counts in the
+    // status bar, kept by the problem index through the hooks above.
+    void RebuildProblems();
+    void ProblemsEntryChanged(const QString& Group, const QString& Name);
+    void acNextProblemExecute();
+    void acPreviousProblemExecute();
+    void GotoNearestProblem(TSearchDirection direction);
+    // Switches a rule on or off for this target and remembers it.
+    void SetCheckEnabled(TCheckRule Rule, bool Enabled);
 
     // Group tree and entry grid.
     void SelectGroup(QTreeWidgetItem* Node);
@@ -257,6 +279,11 @@ private:
     void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
+    void CreateCheckDisplay();
+    void ShowGroupProblems(int Group);
+    void ShowProblemCounts();
+    void ShowEditorProblems();
+    QVariant ProblemMarks(int Entry, int Role) const;
     void ShowGroupProgress(int Group);
     void CreateHistoryActions();
     void CreateTranslationMenu();
@@ -280,6 +307,8 @@ private:
     std::unique_ptr<TStrStrings> FFrom;
     std::unique_ptr<TStrStrings> FGlobalized;
     TProgressIndex FProgress;
+    TProblemIndex FProblems;
+    TDisabledRules FDisabledChecks;
     QIcon FDoneIcon;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;

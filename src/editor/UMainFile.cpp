@@ -93,6 +93,8 @@ void TfrmMain::ReadTranslation(const QString& FileName, int Table)
     target = std::move(loaded);
     if (Table == ToTable)
         ToTableReplaced();
+    else
+        FromTableReplaced();
 }
 
 void TfrmMain::acSaveExecute()

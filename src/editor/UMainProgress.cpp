@@ -30,6 +30,21 @@ protected:
         option->decorationPosition = QStyleOptionViewItem::Right;
         option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
+
+    // A group that holds errors gets a red dot at the cell's left edge.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(TfrmMain::GroupErrorsRole).toBool())
+            return;
+        const int size = std::max(4, option.rect.height() / 3);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(210, 30, 30));
+        painter->drawEllipse(QRect(option.rect.left() + 2, option.rect.center().y() - size / 2, size, size));
+        painter->restore();
+    }
 };
 
 // A green check mark, drawn rather than loaded: it needs no image file.
@@ -76,6 +91,8 @@ void TfrmMain::RebuildProgress()
     for (int g = 0; g < FProgress.GroupCount(); ++g)
         ShowGroupProgress(g);
     ShowProgress();
+    // The checks go over the file whenever the counts do.
+    RebuildProblems();
 }
 
 void TfrmMain::ProgressGroupChanged(const QString& Group)
@@ -83,6 +100,7 @@ void TfrmMain::ProgressGroupChanged(const QString& Group)
     for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group))
         ShowGroupProgress(g);
     ShowProgress();
+    RebuildProblems();
 }
 
 void TfrmMain::ProgressEntryChanged(const QString& Group, const QString& Name)
@@ -131,8 +149,14 @@ void TfrmMain::ToTableReplaced()
     RestartFindCount();
 }
 
+void TfrmMain::FromTableReplaced()
+{
+    RebuildProblems();
+}
+
 void TfrmMain::ToEntryChanged(const QString& Group, const QString& Name)
 {
     ProgressEntryChanged(Group, Name);
+    ProblemsEntryChanged(Group, Name);
     RestartFindCount();
 }

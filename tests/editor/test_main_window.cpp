@@ -171,7 +171,7 @@ private slots:
         QStringList panels;
         int fixedEnd = 0;
         for (const QLabel* panel : w.StatusBar1->findChildren<QLabel*>()) {
-            if (panel == w.ProgressPanel)
+            if (panel == w.ProgressPanel || panel == w.ProblemsPanel)
                 continue;
             QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
             panels.append(panel->text());
@@ -181,6 +181,8 @@ private slots:
                                       "F4: Toggle Auto Grid Focus", "F1: Help"}));
         // The progress panel comes seventh, after the fixed ones.
         QVERIFY(w.ProgressPanel->x() > fixedEnd);
+        // The checks' counts come eighth.
+        QVERIFY(w.ProblemsPanel->x() > w.ProgressPanel->geometry().right());
         QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 

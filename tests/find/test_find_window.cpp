@@ -55,8 +55,9 @@ private slots:
         for (QAction* item : w.TranslationMenu()->actions())
             items.append(item->text());
         QCOMPARE(items, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
-                                     "&Go to ID...\tCtrl+G", "Only &Empty"}));
-        QVERIFY(w.TranslationMenu()->actions().last()->isCheckable());
+                                     "&Go to ID...\tCtrl+G", "Only &Empty", "", "Next P&roblem\tCtrl+F8",
+                                     "Previous Pro&blem\tCtrl+F7", "&Checks"}));
+        QVERIFY(w.TranslationMenu()->actions().at(items.indexOf("Only &Empty"))->isCheckable());
     }
 
     // Ctrl+F from the cell editor, Enter to a match in another group, Esc back

@@ -1,0 +1,47 @@
+#include "editor/UCheckSettings.h"
+
+#include "editor/UUserFolders.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString DisabledKey = QStringLiteral("DisabledChecks");
+
+// The settings of one target, in a group keyed by its ini file.
+class TTargetSettings : public QSettings {
+public:
+    explicit TTargetSettings(const QString& iniPath)
+        : QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                        + QStringLiteral("/lingrid/editor.conf"),
+                    QSettings::IniFormat)
+    {
+        beginGroup(QStringLiteral("Target-") + TargetKey(iniPath));
+    }
+};
+
+} // namespace
+
+TDisabledRules LoadDisabledChecks(const QString& iniPath)
+{
+    const QStringList ids = TTargetSettings(iniPath).value(DisabledKey).toStringList();
+    TDisabledRules disabled;
+    // Ids of rules this version does not know are passed over, not refused.
+    for (const QString& id : ids)
+        if (const auto rule = DisabledRulesFromIds({id}))
+            disabled |= *rule;
+    return disabled;
+}
+
+void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled)
+{
+    QStringList ids;
+    for (int r = 0; r < CheckRuleCount; ++r)
+        if (disabled[size_t(r)])
+            ids.append(CheckRuleId(TCheckRule(r)));
+    TTargetSettings settings(iniPath);
+    settings.setValue(QStringLiteral("IniPath"), QFileInfo(iniPath).absoluteFilePath());
+    settings.setValue(DisabledKey, ids);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "check/UCheckRules.h"
+
+#include <QString>
+
+// The check rules a user switched off in the editor, remembered per target
+// (the ini file's absolute path) in $XDG_CONFIG_HOME/lingrid/editor.conf.
+TDisabledRules LoadDisabledChecks(const QString& iniPath);
+void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled);

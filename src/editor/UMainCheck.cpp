@@ -1,0 +1,186 @@
+// Checks of the translation against the reference: problem icons and tooltips
+// in the grid, error marks in the tree, counts in the status bar, Next and
+// Previous Problem, and rules switched off per target.
+#include "check/UCheckRules.h"
+#include "editor/UCheckSettings.h"
+#include "editor/UGridModel.h"
+#include "editor/UMain.h"
+#include "editor/UStringGridEx.h"
+#include "ui/UDialogs.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace {
+
+// "1 error", "2 warnings".
+QString Counted(int count, const QString& one, const QString& many)
+{
+    return QLocale().toString(count) + u' ' + (count == 1 ? one : many);
+}
+
+QString ErrorsAndWarnings(const TCheckCounts& counts)
+{
+    return Counted(counts.Errors, QStringLiteral("error"), QStringLiteral("errors")) + QStringLiteral(", ")
+        + Counted(counts.Warnings, QStringLiteral("warning"), QStringLiteral("warnings"));
+}
+
+// The worst severity of a row's problems (they come in rule order, not by severity).
+TCheckSeverity Worst(const std::vector<TCheckProblem>& problems)
+{
+    TCheckSeverity worst = TCheckSeverity::Note;
+    for (const TCheckProblem& problem : problems)
+        worst = std::min(worst, problem.Severity);
+    return worst;
+}
+
+} // namespace
+
+void TfrmMain::CreateCheckDisplay()
+{
+    FDisabledChecks = LoadDisabledChecks(IniPath());
+    const QString category = QStringLiteral("Translation");
+    acNextProblem = NewAction(QStringLiteral("Next Problem"), category,
+                              QStringLiteral("Goes to the next row that the checks find a problem in"),
+                              Qt::CTRL | Qt::Key_F8, -1, &TfrmMain::acNextProblemExecute);
+    acPreviousProblem = NewAction(QStringLiteral("Previous Problem"), category,
+                                  QStringLiteral("Goes to the previous row that the checks find a problem in"),
+                                  Qt::CTRL | Qt::Key_F7, -1, &TfrmMain::acPreviousProblemExecute);
+    QMenu* menu = TranslationMenu();
+    menu->addSeparator();
+    AddMenuItem(menu, QStringLiteral("Next P&roblem"), acNextProblem);
+    AddMenuItem(menu, QStringLiteral("Previous Pro&blem"), acPreviousProblem);
+    ChecksMenu = menu->addMenu(QStringLiteral("&Checks"));
+    for (int r = 0; r < CheckRuleCount; ++r) {
+        const auto rule = TCheckRule(r);
+        // A title's "&" is text, not the item's mnemonic.
+        QString title = CheckRuleTitle(rule).replace(u'&', QStringLiteral("&&"));
+        QAction* item = ChecksMenu->addAction(title + QStringLiteral(" (") + CheckRuleId(rule) + u')');
+        item->setCheckable(true);
+        item->setChecked(!FDisabledChecks[size_t(r)]);
+        connect(item, &QAction::toggled, this,
+                [this, rule](bool enabled) { Guarded([&] { SetCheckEnabled(rule, enabled); }); });
+    }
+
+    ProblemsPanel = new QLabel(StatusBar1);
+    ProblemsPanel->setObjectName(QStringLiteral("ProblemsPanel"));
+    ProblemsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ProblemsPanel->setMargin(1);
+    StatusBar1->addWidget(ProblemsPanel);
+    sgMain->Model()->TranslationMarks = [this](int entry, int role) { return ProblemMarks(entry, role); };
+    // The view opens the editor on the new cell before this runs.
+    connect(sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { Guarded([&] { ShowEditorProblems(); }); });
+}
+
+// The editor covers its cell's icon and tooltip: it carries the tooltip itself.
+void TfrmMain::ShowEditorProblems()
+{
+    if (QWidget* editor = sgMain->InplaceEditor())
+        editor->setToolTip(sgMain->currentIndex().data(Qt::ToolTipRole).toString());
+}
+
+void TfrmMain::RebuildProblems()
+{
+    FProblems.Build(*FGlobalized, *FFrom, *FTo, FDisabledChecks);
+    for (int g = 0; g < FProblems.GroupCount(); ++g)
+        ShowGroupProblems(g);
+    ShowProblemCounts();
+    ShowEditorProblems();
+    sgMain->viewport()->update();
+}
+
+void TfrmMain::ProblemsEntryChanged(const QString& Group, const QString& Name)
+{
+    const QList<QTreeWidgetItem*> items = tvGroups->findItems(Group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (items.isEmpty())
+        return;
+    const int group = tvGroups->indexOfTopLevelItem(items.first());
+    for (const int g : FProblems.EntryChanged(*FGlobalized, *FFrom, *FTo, group, Name))
+        ShowGroupProblems(g);
+    ShowProblemCounts();
+    ShowEditorProblems();
+    sgMain->viewport()->update();
+}
+
+void TfrmMain::ShowProblemCounts()
+{
+    const TCheckCounts& counts = FProblems.Counts();
+    ProblemsPanel->setText(ErrorsAndWarnings(counts));
+    ProblemsPanel->setToolTip(QStringLiteral("Problems the checks find in the translation; besides, ")
+                              + Counted(counts.Notes, QStringLiteral("note"), QStringLiteral("notes")));
+}
+
+// The tree's count cell carries the error mark; the caption stays the group's name.
+void TfrmMain::ShowGroupProblems(int Group)
+{
+    QTreeWidgetItem* item = tvGroups->topLevelItem(Group);
+    if (!item || Group >= FProblems.GroupCount())
+        return;
+    const TCheckCounts& counts = FProblems.GroupCounts(Group);
+    item->setData(1, GroupErrorsRole, counts.Errors > 0);
+    item->setToolTip(1, counts.Errors + counts.Warnings > 0 ? ErrorsAndWarnings(counts) : QString());
+}
+
+QVariant TfrmMain::ProblemMarks(int Entry, int Role) const
+{
+    const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
+    const std::vector<TCheckProblem>* problems = FProblems.ProblemsAt(group, Entry);
+    if (!problems)
+        return {};
+    if (Role == Qt::ToolTipRole) {
+        QStringList lines;
+        for (const TCheckProblem& problem : *problems)
+            lines.append(CheckSeverityName(problem.Severity) + QStringLiteral(": ") + problem.Message);
+        return lines.join(u'\n');
+    }
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxWarning,
+                                            QStyle::SP_MessageBoxInformation};
+    return style()->standardIcon(icons[int(Worst(*problems))]);
+}
+
+void TfrmMain::acNextProblemExecute()
+{
+    GotoNearestProblem(TSearchDirection::Forward);
+}
+
+void TfrmMain::acPreviousProblemExecute()
+{
+    GotoNearestProblem(TSearchDirection::Backward);
+}
+
+// To the nearest row with a problem from the grid's cursor, passing over rows
+// the filter hides, or says there is none.
+void TfrmMain::GotoNearestProblem(TSearchDirection direction)
+{
+    if (!FCurrentGroup)
+        return;
+    auto found = FProblems.FindProblem(tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
+    while (found) {
+        const QString group = tvGroups->topLevelItem(found->Group)->text(0);
+        const std::vector<int>* shown = ShownRows(group);
+        if (!shown || std::binary_search(shown->begin(), shown->end(), found->Index)) {
+            GotoEntry(group, found->Index);
+            return;
+        }
+        // Grid row index + 1 shows the entry itself: the search goes on past it.
+        found = FProblems.FindProblem(found->Group, found->Index + 1, direction);
+    }
+    MessageDlg(direction == TSearchDirection::Forward ? QStringLiteral("No forward problem found.")
+                                                      : QStringLiteral("No backward problem found."),
+               TMsgDlgType::mtInformation, QMessageBox::Ok);
+}
+
+void TfrmMain::SetCheckEnabled(TCheckRule Rule, bool Enabled)
+{
+    FDisabledChecks[size_t(Rule)] = !Enabled;
+    SaveDisabledChecks(IniPath(), FDisabledChecks);
+    RebuildProblems();
+}
