@@ -34,7 +34,14 @@ QString TEntryList::ValueAt(int index) const
         return {};
     if (index >= Count())
         ThrowListIndexError(index);
-    return FKeys[index].Length <= 0 ? QString() : ValuePartAt(index).toString();
+    return ValueViewAt(index).toString();
+}
+
+QStringView TEntryList::ValueViewAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    return FKeys[index].Length <= 0 ? QStringView() : ValuePartAt(index);
 }
 
 TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
