@@ -2,6 +2,8 @@
 
 #include "data/ULingridError.h"
 
+#include <QStringBuilder>
+
 bool NamesMatch(const QString& a, const QString& b)
 {
     return NamesEqual(a, b);
@@ -106,10 +108,12 @@ void TEntryList::SetEntry(const QString& name, const QString& value)
 {
     const int i = FindEntry(name);
     if (!value.isEmpty()) {
+        // Built at its exact size: a file's worth of texts keeps no spare room.
+        const QString text = name % u'=' % value;
         if (i < 0)
-            Append(name + u'=' + value);
+            Append(text);
         else
-            ReplaceAt(i, name + u'=' + value);
+            ReplaceAt(i, text);
     } else if (i >= 0) {
         DeleteAt(i);
     }
