@@ -46,12 +46,11 @@ for ((r = 0; r < rounds; ++r)); do
 done
 
 size_kib=$(( $(stat -c %s "$file") / 1024 ))
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '%-12s %10s %12s %10s\n' peer "CPU s" "peak MiB" "x file"
 for peer in "${peers[@]}"; do
-    awk -v p="$peer" -v size="$size_kib" '
-        $1 == p { cpu[n] = $2 + $3; mem[n] = $4; ++n }
-        END {
-            asort(cpu); asort(mem); m = int((n + 1) / 2)
-            printf "%-12s %10.2f %12.1f %10.2f\n", p, cpu[m], mem[m] / 1024, mem[m] / size
-        }' "$work/all"
+    cpu=$(awk -v p="$peer" '$1 == p { print $2 + $3 }' "$work/all" | median)
+    kib=$(awk -v p="$peer" '$1 == p { print $4 }' "$work/all" | median)
+    awk -v p="$peer" -v c="$cpu" -v k="$kib" -v size="$size_kib" \
+        'BEGIN { printf "%-12s %10.2f %12.1f %10.2f\n", p, c, k / 1024, k / size }'
 done
