@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <pugixml.hpp>
 #include <vector>
 
 namespace {
@@ -177,6 +178,25 @@ LINGRID_BENCH("file format")
     PrintFigure(QStringLiteral("baseline: encode the text to UTF-8, write it"), writeMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("SaveToFile"), saveMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 2)"), Ratio(saveMs, writeMs), QStringLiteral("x"));
+
+    // The limit: a fast XML library's parse and save of the same file.
+    const QByteArray pathBytes = QFile::encodeName(path);
+    const QByteArray savedBytes = QFile::encodeName(savedPath);
+    pugi::xml_document document;
+    const double parseMs = BestMs(3, [&] {
+        if (!document.load_file(pathBytes.constData()))
+            qFatal("the reference library cannot parse the bench file");
+    });
+    const double referenceSaveMs = BestMs(3, [&] {
+        if (!document.save_file(savedBytes.constData(), "", pugi::format_raw))
+            qFatal("the reference library cannot save the bench file");
+    });
+    document.reset();
+    PrintFigure(QStringLiteral("reference XML library: parse"), parseMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  LoadFromFile / parse (target <= 2.5)"), Ratio(loadMs, parseMs), QStringLiteral("x"));
+    PrintFigure(QStringLiteral("reference XML library: save"), referenceSaveMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  SaveToFile / save (target <= 1.5)"), Ratio(saveMs, referenceSaveMs),
+                QStringLiteral("x"));
     text.clear();
     table.Clear();
 

@@ -26,6 +26,11 @@ bool IsXmlSpaceOnly(QStringView text)
     return true;
 }
 
+bool NeedsNoEscape(char16_t c, bool attribute)
+{
+    return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && (c != u'"' || !attribute);
+}
+
 // The file's UTF-8 text, built whole in memory: nothing touches the file until
 // every character is known to be writable.
 class TUtf8Out {
@@ -71,6 +76,11 @@ void TUtf8Out::Escaped(QStringView text, bool attribute)
             out += n;
         };
         while (i < blockEnd) {
+            // Runs that need no escaping, most of any text, are copied without the switch below.
+            while (i < blockEnd && NeedsNoEscape(s[i], attribute))
+                *out++ = char(s[i++]);
+            if (i == blockEnd)
+                break;
             const char16_t c = s[i++];
             if (c < 0x80) {
                 switch (c) {
@@ -174,10 +184,9 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
                                     .arg(Printable(section), CodeText(bad.Code)));
         }
         const TEntryList& entries = table.EntriesAt(s);
-        for (const QString& stored : entries.FEntries) {
-            const qsizetype eq = stored.indexOf(u'=');
-            const QStringView name = QStringView(stored).left(std::max<qsizetype>(eq, 0));
-            const QStringView value = eq > 0 ? QStringView(stored).mid(eq + 1) : QStringView();
+        for (int i = 0; i < entries.Count(); ++i) {
+            const QStringView name = entries.NameViewAt(i);
+            const QStringView value = entries.ValueViewAt(i);
             bool inName = true;
             try {
                 out.Raw("<entry name=\"");

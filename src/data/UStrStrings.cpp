@@ -2,6 +2,8 @@
 
 #include "data/ULingridError.h"
 
+#include <QStringBuilder>
+
 bool NamesMatch(const QString& a, const QString& b)
 {
     return NamesEqual(a, b);
@@ -32,7 +34,14 @@ QString TEntryList::ValueAt(int index) const
         return {};
     if (index >= Count())
         ThrowListIndexError(index);
-    return FKeys[index].Length <= 0 ? QString() : ValuePartAt(index).toString();
+    return ValueViewAt(index).toString();
+}
+
+QStringView TEntryList::ValueViewAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    return FKeys[index].Length <= 0 ? QStringView() : ValuePartAt(index);
 }
 
 TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
@@ -97,10 +106,12 @@ void TEntryList::SetEntry(const QString& name, const QString& value)
 {
     const int i = FindEntry(name);
     if (!value.isEmpty()) {
+        // Built at its exact size: a file's worth of texts keeps no spare room.
+        const QString text = name % u'=' % value;
         if (i < 0)
-            Append(name + u'=' + value);
+            Append(text);
         else
-            ReplaceAt(i, name + u'=' + value);
+            ReplaceAt(i, text);
     } else if (i >= 0) {
         DeleteAt(i);
     }

@@ -6,6 +6,7 @@
 // code: 0 success, 1 failure (message on stderr), 2 bad usage.
 int RunDump(const QStringList& args);
 int RunWrite(const QStringList& args);
+int RunCopy(const QStringList& args);
 int RunSettings(const QStringList& args);
 int RunExpand(const QStringList& args);
 int RunFolders(const QStringList& args);

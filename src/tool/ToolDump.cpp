@@ -5,16 +5,18 @@
 #include "data/UStrStrings.h"
 #include "tool/ToolTableJson.h"
 
+#include <cstdio>
 #include <new>
 
 int RunDump(const QStringList& args)
 {
     bool keepEmpty = false;
-    QString path;
-    if (!ParseKeepEmptyAndPath(args, keepEmpty, path)) {
+    QStringList paths;
+    if (!ParseKeepEmptyAndPaths(args, keepEmpty, paths, 1)) {
         PrintError(QStringLiteral("Usage: lingrid-tool dump [--keep-empty] FILE"));
         return 2;
     }
+    const QString& path = paths.first();
     TStrStrings table;
     table.KeepEmpty = keepEmpty;
     int exitCode = 0;
@@ -26,7 +28,8 @@ int RunDump(const QStringList& args)
         exitCode = 1;
     }
     try {
-        PrintOut(TableToJson(table));
+        WriteTableJson(table, [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout); });
+        std::fflush(stdout);
     } catch (const std::bad_alloc&) {
         table.Clear(); // room for the message
         PrintError(QStringLiteral("lingrid-tool: ") + NotEnoughMemoryMessage(path));

@@ -1,20 +1,16 @@
 #include "tool/ToolTableJson.h"
 
-#include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "tool/ToolJsonStrings.h"
+#include "tool/ToolJsonTableScan.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <utility>
-#include <vector>
+#include <cstring>
 
-bool ParseKeepEmptyAndPath(const QStringList& args, bool& keepEmpty, QString& path)
+bool ParseKeepEmptyAndPaths(const QStringList& args, bool& keepEmpty, QStringList& paths, qsizetype count)
 {
     keepEmpty = false;
-    path.clear();
+    paths.clear();
     bool options = true;
-    int paths = 0;
     for (const QString& arg : args) {
         if (options && arg == QLatin1String("--")) {
             options = false;
@@ -23,104 +19,68 @@ bool ParseKeepEmptyAndPath(const QStringList& args, bool& keepEmpty, QString& pa
         } else if (options && arg.startsWith(u'-') && arg.size() > 1) {
             return false;
         } else {
-            path = arg;
-            ++paths;
+            paths += arg;
         }
     }
-    return paths == 1;
+    return paths.size() == count;
 }
 
-QByteArray TableToJson(const TStrStrings& table)
+void WriteTableJson(const TStrStrings& table, const std::function<void(QByteArrayView)>& out)
 {
-    QJsonArray sections;
+    // Written in the order and form of a compact JSON document: keys sorted.
+    constexpr qsizetype Block = 1 << 16;
+    QByteArray buffer(Block, Qt::Uninitialized);
+    qsizetype used = 0;
+    auto room = [&](qsizetype n) {
+        if (used + n > buffer.size()) {
+            out(QByteArrayView(buffer.constData(), used));
+            used = 0;
+            if (n > buffer.size())
+                buffer.resize(n);
+        }
+        return buffer.data() + used;
+    };
+    auto literal = [&](QByteArrayView text) {
+        std::memcpy(room(text.size()), text.data(), size_t(text.size()));
+        used += text.size();
+    };
+    auto string = [&](QStringView text) {
+        char* const begin = room(JsonStringRoom(text));
+        used += WriteJsonString(begin, text) - begin;
+    };
+    literal("[");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const TEntryList& list = table.EntriesAt(s);
-        QJsonArray entries;
-        for (int i = 0; i < list.Count(); ++i)
-            entries.append(QJsonArray{list.NameAt(i), list.ValueAt(i)});
-        sections.append(QJsonObject{{QStringLiteral("name"), table.SectionName(s)},
-                                    {QStringLiteral("entries"), entries}});
-    }
-    return QJsonDocument(sections).toJson(QJsonDocument::Compact) + '\n';
-}
-
-namespace {
-
-struct TTriple {
-    QString Section, Name, Value;
-};
-
-// The JSON reader decodes strings with QString::fromUtf8, which drops a
-// leading byte-order mark. Every raw U+FEFF after the input's own mark is
-// written as the escape \ufeff, which the reader keeps; an error offset
-// still counts the input's bytes.
-struct TEscapedJson {
-    QByteArray Json;
-    std::vector<qsizetype> Escapes; // offsets in Json, in order
-    qsizetype InputOffset(qsizetype offset) const
-    {
-        qsizetype before = 0;
-        while (before < qsizetype(Escapes.size()) && Escapes[size_t(before)] < offset)
-            ++before;
-        return offset - before * (EscapeSize - BomSize);
-    }
-    static constexpr qsizetype BomSize = 3;
-    static constexpr qsizetype EscapeSize = 6;
-};
-
-TEscapedJson EscapeByteOrderMarks(const QByteArray& input)
-{
-    const QByteArrayView bom("\xEF\xBB\xBF");
-    TEscapedJson escaped;
-    qsizetype from = input.startsWith(bom) ? bom.size() : 0;
-    escaped.Json = input.left(from);
-    for (qsizetype at = input.indexOf(bom, from); at >= 0; at = input.indexOf(bom, from)) {
-        escaped.Json += QByteArrayView(input).sliced(from, at - from);
-        escaped.Escapes.push_back(escaped.Json.size());
-        escaped.Json += "\\ufeff";
-        from = at + bom.size();
-    }
-    escaped.Json += QByteArrayView(input).sliced(from);
-    return escaped;
-}
-
-[[noreturn]] void Invalid(const QString& where, const QString& what)
-{
-    throw ELingridError(QStringLiteral("invalid input: %1 %2").arg(where, what));
-}
-
-} // namespace
-
-void TableFromJson(const QByteArray& json, TStrStrings& table)
-{
-    const TEscapedJson escaped = EscapeByteOrderMarks(json);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(escaped.Json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ELingridError(QStringLiteral("input is not JSON: %1 at offset %2")
-                                .arg(error.errorString())
-                                .arg(escaped.InputOffset(error.offset)));
-    if (!doc.isArray())
-        Invalid(QStringLiteral("the input"), QStringLiteral("must be an array of sections"));
-    // Checked completely before anything is stored.
-    std::vector<TTriple> triples;
-    const QJsonArray sections = doc.array();
-    for (qsizetype s = 0; s < sections.size(); ++s) {
-        const QString where = QStringLiteral("section %1").arg(s + 1);
-        const QJsonObject section = sections[s].toObject();
-        if (!sections[s].isObject() || !section.value(QStringLiteral("name")).isString()
-            || !section.value(QStringLiteral("entries")).isArray())
-            Invalid(where, QStringLiteral("must be an object with a string \"name\" and an array \"entries\""));
-        const QString name = section.value(QStringLiteral("name")).toString();
-        const QJsonArray entries = section.value(QStringLiteral("entries")).toArray();
-        for (qsizetype e = 0; e < entries.size(); ++e) {
-            const QJsonArray pair = entries[e].toArray();
-            if (!entries[e].isArray() || pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
-                Invalid(QStringLiteral("entry %1 of %2").arg(e + 1).arg(where),
-                        QStringLiteral("must be a pair of strings [name, value]"));
-            triples.push_back({name, pair[0].toString(), pair[1].toString()});
+        literal(s ? ",{\"entries\":[" : "{\"entries\":[");
+        for (int i = 0; i < list.Count(); ++i) {
+            literal(i ? ",[" : "[");
+            string(list.NameViewAt(i));
+            literal(",");
+            string(list.ValueViewAt(i));
+            literal("]");
         }
+        literal("],\"name\":");
+        string(table.SectionName(s));
+        literal("}");
     }
-    for (const TTriple& t : triples)
-        table.SetValue(t.Section, t.Name, t.Value);
+    literal("]\n");
+    out(QByteArrayView(buffer.constData(), used));
+}
+
+void TableFromJson(QByteArrayView json, TStrStrings& table)
+{
+    // Everything is checked before the first entry is stored.
+    const TJsonTableSpans spans = ScanJsonTable(json);
+    auto text = [json](TJsonTableSpans::TSpan span) {
+        return DecodeJsonString(json.sliced(span.Begin, span.End - span.Begin));
+    };
+    qsizetype sectionIndex = -1;
+    QString section;
+    for (const TJsonTableSpans::TEntry& entry : spans.Entries) {
+        if (entry.Section != sectionIndex) {
+            sectionIndex = entry.Section;
+            section = text(spans.Sections[size_t(sectionIndex)]);
+        }
+        table.SetValue(section, text(entry.Name), text(entry.Value));
+    }
 }

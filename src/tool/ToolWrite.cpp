@@ -10,11 +10,12 @@
 int RunWrite(const QStringList& args)
 {
     bool keepEmpty = false;
-    QString path;
-    if (!ParseKeepEmptyAndPath(args, keepEmpty, path)) {
+    QStringList paths;
+    if (!ParseKeepEmptyAndPaths(args, keepEmpty, paths, 1)) {
         PrintError(QStringLiteral("Usage: lingrid-tool write [--keep-empty] OUT < JSON"));
         return 2;
     }
+    const QString& path = paths.first();
     try {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))

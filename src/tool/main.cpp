@@ -12,6 +12,7 @@ static const char* const Usage =
     "Commands:\n"
     "  dump [--keep-empty] FILE   print the language file FILE as JSON\n"
     "  write [--keep-empty] OUT   write the JSON on stdin as language file OUT\n"
+    "  copy [--keep-empty] IN OUT load language file IN and save it as OUT\n"
     "  settings INI               print the settings INI gives, as JSON\n"
     "  expand TEXT                print TEXT with its folder placeholder expanded\n"
     "  folders                    print the program and data folders as JSON\n"
@@ -70,6 +71,8 @@ static int Run(QStringList args)
         return RunDump(args);
     if (command == QLatin1String("write"))
         return RunWrite(args);
+    if (command == QLatin1String("copy"))
+        return RunCopy(args);
     if (command == QLatin1String("settings"))
         return RunSettings(args);
     if (command == QLatin1String("expand"))

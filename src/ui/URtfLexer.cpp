@@ -53,7 +53,7 @@ TRtfToken TRtfLexer::ReadControl()
     while (FPos < FSource.size() && IsLetter(FSource[FPos].unicode()))
         ++FPos;
     token.Kind = TRtfToken::tkControlWord;
-    token.Word = FSource.mid(start, std::min<qsizetype>(FPos - start, MaxWordLength)).toString();
+    token.Word = FSource.mid(start, std::min<qsizetype>(FPos - start, MaxWordLength));
     ReadParam(token);
     if (FPos < FSource.size() && FSource[FPos] == u' ')
         ++FPos; // the delimiting space belongs to the control word

@@ -7,7 +7,7 @@
 struct TRtfToken {
     enum TKind { tkEnd, tkGroupStart, tkGroupEnd, tkControlWord, tkControlSymbol, tkHexByte, tkChar };
     TKind Kind = tkEnd;
-    QString Word;        // tkControlWord: the letters, at most MaxWordLength of them
+    QStringView Word;    // tkControlWord: the letters, at most MaxWordLength of them, in the source
     int Param = 0;       // tkControlWord: the parameter, clamped to 32 bits
     bool HasParam = false;
     char16_t Char = 0;   // tkControlSymbol: the symbol; tkChar: the character; tkHexByte: the byte

@@ -135,10 +135,6 @@ const QHash<QString, char16_t>& SpecialChars()
     return chars;
 }
 
-bool IsPicture(const QString& word)
-{
-    return word == u"pict" || word == u"shppict" || word == u"nonshppict" || word == u"object";
-}
 
 // Destinations whose content is not part of the text.
 const QSet<QString>& SkippedDestinations()
@@ -152,6 +148,33 @@ const QSet<QString>& SkippedDestinations()
         "template", "private", "userprops", "docvar", "fldtype",
     };
     return skipped;
+}
+
+// What a control word means, from the tables above, found with one lookup and
+// without copying the word.
+struct TMeaning {
+    bool Picture = false; // opens a picture's group
+    bool Skipped = false; // starts a destination whose content is not text
+    char16_t Special = 0; // stands for this character
+    std::optional<TWord> Word;
+};
+
+const QHash<QStringView, TMeaning>& Meanings()
+{
+    // The keys view the other tables' keys, which live as long as the program.
+    static const QHash<QStringView, TMeaning> meanings = [] {
+        QHash<QStringView, TMeaning> m;
+        for (auto w = Words().cbegin(); w != Words().cend(); ++w)
+            m[w.key()].Word = w.value();
+        for (auto c = SpecialChars().cbegin(); c != SpecialChars().cend(); ++c)
+            m[c.key()].Special = c.value();
+        for (const QString& skipped : SkippedDestinations())
+            m[skipped].Skipped = true;
+        for (const QStringView picture : {u"pict", u"shppict", u"nonshppict", u"object"})
+            m[picture].Picture = true;
+        return m;
+    }();
+    return meanings;
 }
 
 }
@@ -312,23 +335,26 @@ void TRtfReader::CloseGroup()
 void TRtfReader::ControlWord(const TRtfToken& t)
 {
     TGroup& group = Top();
+    const auto found = Meanings().constFind(t.Word);
+    if (found == Meanings().cend())
+        return; // unknown words are ignored, as the format asks
+    const TMeaning& meaning = *found;
     // A picture's group opened in the text ("{\pict" or "{\*\shppict"), not one inside another picture.
-    if (IsPicture(t.Word) && FGroups.size() > 1 && FGroups[FGroups.size() - 2].Dest == TDestination::Text)
+    if (meaning.Picture && FGroups.size() > 1 && FGroups[FGroups.size() - 2].Dest == TDestination::Text)
         FPictureInParagraph = true;
     if (group.Dest == TDestination::Skip)
         return;
-    if (SkippedDestinations().contains(t.Word)) {
+    if (meaning.Skipped) {
         group.Dest = TDestination::Skip;
         return;
     }
-    if (const auto special = SpecialChars().constFind(t.Word); special != SpecialChars().cend()) {
-        Text(QStringView(&*special, 1));
+    if (meaning.Special) {
+        Text(QStringView(&meaning.Special, 1));
         return;
     }
-    const auto found = Words().constFind(t.Word);
-    if (found == Words().cend())
-        return; // unknown words are ignored, as the format asks
-    const TWord word = *found;
+    if (!meaning.Word)
+        return;
+    const TWord word = *meaning.Word;
     switch (word) {
     case TWord::Unicode:
         if (t.HasParam && t.Param >= -32768 && t.Param <= 65535) {

@@ -327,6 +327,52 @@ private slots:
         QVERIFY(reported > 0);
     }
 
+    // copy loads and saves in one run; a file that does not load leaves OUT as it was.
+    void copy_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("dumped"); // OUT afterwards
+        QTest::newRow("merged sections") << QStringList{} << Fixture("merge-sections.xml") << 0 << QByteArray()
+                                         << Json("[{'entries':[['A','one'],['b','2'],['c','3']],'name':'Main'},"
+                                                 "{'entries':[['o','0']],'name':'Other'}]" "\n");
+        QTest::newRow("keep empty") << QStringList{"--keep-empty"} << Fixture("empty-entries.xml") << 0 << QByteArray()
+                                    << Json("[{'entries':[['x',''],['y',''],['z','3']],'name':'A'},"
+                                            "{'entries':[['e','']],'name':'Blank'}]" "\n");
+        QTest::newRow("parse error") << QStringList{} << Fixture("missing-end-tag.xml") << 1
+                                     << QByteArray("lingrid-tool: mismatched tag") << Json("[{'entries':[['old','1']],'name':'Kept'}]\n");
+        QTest::newRow("no such file") << QStringList{} << QStringLiteral("/nonexistent/in.xml") << 1
+                                      << QByteArray("lingrid-tool: ") << Json("[{'entries':[['old','1']],'name':'Kept'}]\n");
+    }
+    void copy()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, in);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, dumped);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        QCOMPARE(RunTool({"write", out}, Json("[{'name':'Kept','entries':[['old','1']]}]")).ExitCode, 0);
+        const TToolRun run = RunTool(QStringList{"copy"} + options + QStringList{in, out});
+        QVERIFY2(run.Err.startsWith(err), run.Err.constData());
+        QCOMPARE(run.Err.isEmpty(), err.isEmpty());
+        QCOMPARE(run.ExitCode, exitCode);
+        QCOMPARE(RunTool({"dump", "--keep-empty", out}).Out, dumped);
+    }
+
+    void copyUsage()
+    {
+        for (const QStringList& args : {QStringList{"copy", "in.xml"}, QStringList{"copy", "--x", "a", "b"},
+                                        QStringList{"copy", "a", "b", "c"}}) {
+            const TToolRun run = RunTool(args);
+            QCOMPARE(run.ExitCode, 2);
+            QCOMPARE(run.Err, QByteArray("Usage: lingrid-tool copy [--keep-empty] IN OUT\n"));
+        }
+    }
+
     void writeUsage()
     {
         for (const QStringList& args : {QStringList{"write"}, QStringList{"write", "--x", "o.xml"}}) {
@@ -342,6 +388,7 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QVERIFY(run.Out.contains("dump [--keep-empty] FILE"));
         QVERIFY(run.Out.contains("write [--keep-empty] OUT"));
+        QVERIFY(run.Out.contains("copy [--keep-empty] IN OUT"));
     }
 
     // Random bytes, and random damage to a good file and good JSON: an answer, never a crash.
