@@ -37,6 +37,13 @@ QString TEntryList::ValueAt(int index) const
     return FKeys[index].Length <= 0 ? QString() : ValuePartAt(index).toString();
 }
 
+QStringView TEntryList::ValueViewAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        ThrowListIndexError(index);
+    return FKeys[index].Length < 0 ? QStringView() : ValuePartAt(index);
+}
+
 TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
 {
     const qsizetype eq = text.indexOf(u'=');

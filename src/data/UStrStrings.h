@@ -28,6 +28,8 @@ public:
     // NameAt without copying: the view is valid while this list is unchanged.
     QStringView NameViewAt(int index) const;
     QString ValueAt(int index) const;
+    // ValueAt without copying: the view is valid while this list is unchanged.
+    QStringView ValueViewAt(int index) const;
     int FindEntry(const QString& name) const;
     QString LookupValue(const QString& name) const;
     // FindEntry for the name of names' entry at index (the empty name for an
