@@ -69,9 +69,9 @@ TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
     if (!FOptions.MatchCase) {
         FFolded = FullCaseFold(FOptions.Text);
         char32_t folded[MaxFoldLength];
-        for (char32_t c = 0; c < 128; ++c) {
+        for (char32_t c = 0; c < TabledUnits; ++c) {
             FoldCodePoint(c, folded);
-            FMayStartAscii[c] = folded[0] == FFolded[0];
+            FMayStart[c] = folded[0] == FFolded[0];
         }
     }
 }
@@ -96,12 +96,12 @@ bool TTextMatcher::MatchesExact(QStringView text) const
 
 bool TTextMatcher::MatchesFolded(QStringView text) const
 {
-    // Most characters cannot start a match; an ASCII one is ruled out by a
+    // Most characters cannot start a match; a common one is ruled out by a
     // table lookup, before anything is folded.
     const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = units[i];
-        if (unit < 0x80 ? !FMayStartAscii[unit] : QChar::isLowSurrogate(unit))
+        if (unit < TabledUnits ? !FMayStart[unit] : QChar::isLowSurrogate(unit))
             continue;
         if (FoldedMatchAt(text, i))
             return true;
@@ -120,6 +120,13 @@ bool TTextMatcher::FoldedMatchAt(QStringView text, qsizetype start) const
     while (matched < FFolded.size()) {
         if (i >= text.size())
             return false;
+        // ASCII folds to itself in lower case, without a call.
+        if (const char16_t unit = text[i].unicode(); unit < 0x80) {
+            if (char32_t(unit >= u'A' && unit <= u'Z' ? unit + 0x20 : unit) != FFolded[matched++])
+                return false;
+            ++i;
+            continue;
+        }
         const int n = FoldCodePoint(CodePointAt(text, i), folded);
         if (matched + size_t(n) > FFolded.size())
             return false;
