@@ -4,21 +4,6 @@
 #include "editor/UProgressIndex.h"
 #include "editor/UTextMatcher.h"
 
-namespace {
-
-// A scan of a table's texts waits on memory, not on matching: it asks for
-// the texts this many entries ahead early, so several load at once.
-constexpr int PrefetchDistance = 8;
-
-void PrefetchText(QStringView text)
-{
-    // Most texts span no more than two cache lines.
-    __builtin_prefetch(text.data());
-    __builtin_prefetch(text.data() + 32);
-}
-
-} // namespace
-
 TSearchTables::TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
                              const QStringList& groups, const TProgressIndex* progress)
     : FNames(groups), FProgress(progress && progress->GroupCount() == groups.size() ? progress : nullptr)
@@ -63,11 +48,8 @@ std::vector<bool> TSearchTables::MatchingRows(int group, const TTextMatcher& mat
     if (count == 0)
         return rows;
     if (columns & fcID)
-        for (int i = 0; i < count; ++i) {
-            if (i + PrefetchDistance < count)
-                PrefetchText(tables.Names->NameViewAt(i + PrefetchDistance));
+        for (int i = 0; i < count; ++i)
             rows[size_t(i)] = matcher.Matches(tables.Names->NameViewAt(i));
-        }
     for (const auto& [values, column] : {std::pair(tables.From, fcFrom), std::pair(tables.To, fcTo)}) {
         if (!(columns & column) || !values || FlagValueMatches(group, *values, matcher, rows))
             continue;
@@ -87,9 +69,7 @@ bool TSearchTables::FlagValueMatches(int group, const TEntryList& values, const 
         return false;
     const TEntryList& names = *FGroups[size_t(group)].Names;
     std::vector<int> hits;
-    for (int j = 0, count = values.Count(); j < count; ++j) {
-        if (j + PrefetchDistance < count)
-            PrefetchText(values.ValueViewAt(j + PrefetchDistance));
+    for (int j = 0; j < values.Count(); ++j)
         if (matcher.Matches(values.ValueViewAt(j))) {
             // Rows without a name look up the empty name, and the index does
             // not chain them: such rows are left to the lookups.
@@ -97,7 +77,6 @@ bool TSearchTables::FlagValueMatches(int group, const TEntryList& values, const 
                 return false;
             hits.push_back(j);
         }
-    }
     for (const int j : hits) {
         // An entry behind an earlier one of the same name is never looked up.
         if (values.FindEntryOf(values, j) != j)
