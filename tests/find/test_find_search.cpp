@@ -134,6 +134,13 @@ private slots:
         QTest::newRow("final sigma") << "ΟΔΟΣ" << "" << "οδος" << true;
         QTest::newRow("final sigma in the text") << "οδος" << "" << "ΟΔΟΣ" << true;
         QTest::newRow("Greek with accent") << "ΣΟΦΊΑΣ" << "" << "σοφίας" << true;
+        // Texts longer than the blocks of eight units plain ASCII is passed over in.
+        QTest::newRow("long text, match in the last block") << "gruppe" << "" << "Reference text number 12 of the GRUPPE"
+                                                        << true;
+        QTest::newRow("long text, sharp s late") << "strasse" << "" << "Reference text number twelve: Straße" << true;
+        QTest::newRow("long text, no match") << "strasse" << "" << "Reference text number twelve of the strass"
+                                             << false;
+        QTest::newRow("long text, Greek late") << "σοφία" << "" << "Reference text number twelve: ΣΟΦΊΑ" << true;
         QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << ""
                                          << QString::fromUtf8("x\U00010428") << true;
     }
