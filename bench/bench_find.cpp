@@ -32,41 +32,49 @@ LINGRID_BENCH("find")
         }
     }
     to.SetValue(groups.last(), QStringLiteral("Entry.1999.248"), QStringLiteral("Die Straße am Ende"));
-    const TSearchTables tables(globalized, from, to, groups);
-    const TRowFilter all;
+    TProgressIndex progress;
+    progress.Build(globalized, to);
+    // Each figure twice: looking up every row by name, and with the window's
+    // progress index, which lets the search scan the tables' entries instead.
+    for (const bool indexed : {false, true}) {
+        const TSearchTables tables(globalized, from, to, groups, indexed ? &progress : nullptr);
+        const QString how = indexed ? QStringLiteral(", indexed") : QStringLiteral(", by lookups");
+        const TRowFilter all;
 
-    const TTextMatcher nearEnd(TFindOptions{QStringLiteral("STRASSE")});
-    std::optional<TFoundRow> found;
-    const double first = BestMs(5, [&] {
-        found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, nearEnd, fcAll);
-    });
-    if (!found || found->Row != TRowPos{Groups - 1, 248})
-        qFatal("the search missed the entry near the end");
-    PrintFigure(QStringLiteral("Find Next, plain text near the end of 500,000 entries"), first, QStringLiteral("ms"));
+        const TTextMatcher nearEnd(TFindOptions{QStringLiteral("STRASSE")});
+        std::optional<TFoundRow> found;
+        const double first = BestMs(5, [&] {
+            found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, nearEnd, fcAll);
+        });
+        if (!found || found->Row != TRowPos{Groups - 1, 248})
+            qFatal("the search missed the entry near the end");
+        PrintFigure(QStringLiteral("Find Next, plain text near the end") + how, first, QStringLiteral("ms"));
 
-    const TTextMatcher common(TFindOptions{QStringLiteral("nummer 12")});
-    TMatchCounter counter;
-    const double count = BestMs(5, [&] {
-        counter.Restart();
-        counter.Step(tables, all, common, fcAll, std::numeric_limits<int>::max());
-    });
-    if (counter.Count() != Groups * 11 - Groups)
-        qFatal("wrong count: %d", counter.Count());
-    PrintFigure(QStringLiteral("Count all matches of a plain text, 500,000 entries"), count, QStringLiteral("ms"));
+        const TTextMatcher common(TFindOptions{QStringLiteral("nummer 12")});
+        TMatchCounter counter;
+        const double count = BestMs(5, [&] {
+            counter.Restart();
+            counter.Step(tables, all, common, fcAll, std::numeric_limits<int>::max());
+        });
+        if (counter.Count() != Groups * 11 - Groups)
+            qFatal("wrong count: %d", counter.Count());
+        PrintFigure(QStringLiteral("Count all matches of a plain text") + how, count, QStringLiteral("ms"));
 
-    TFindOptions regexOptions{QStringLiteral("Nummer \\d+5 der")};
-    regexOptions.RegularExpression = true;
-    const TTextMatcher regex(regexOptions);
-    const double regexCount = BestMs(3, [&] {
-        counter.Restart();
-        counter.Step(tables, all, regex, fcTo, std::numeric_limits<int>::max());
-    });
-    PrintFigure(QStringLiteral("Count a regular expression over all translations"), regexCount, QStringLiteral("ms"));
+        TFindOptions regexOptions{QStringLiteral("Nummer \\d+5 der")};
+        regexOptions.RegularExpression = true;
+        const TTextMatcher regex(regexOptions);
+        const double regexCount = BestMs(3, [&] {
+            counter.Restart();
+            counter.Step(tables, all, regex, fcTo, std::numeric_limits<int>::max());
+        });
+        PrintFigure(QStringLiteral("Count a regular expression over all translations") + how, regexCount,
+                    QStringLiteral("ms"));
 
-    TRowFilter filter;
-    const double onlyEmpty = BestMs(5, [&] {
-        filter.Build(tables, true, nullptr, fcAll);
-        filter.Clear();
-    });
-    PrintFigure(QStringLiteral("Only Empty on and off, 500,000 entries"), onlyEmpty, QStringLiteral("ms"));
+        TRowFilter filter;
+        const double onlyEmpty = BestMs(5, [&] {
+            filter.Build(tables, true, nullptr, fcAll);
+            filter.Clear();
+        });
+        PrintFigure(QStringLiteral("Only Empty on and off") + how, onlyEmpty, QStringLiteral("ms"));
+    }
 }

@@ -60,8 +60,16 @@ std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter
 {
     if (matcher.IsEmpty() || !matcher.IsValid())
         return std::nullopt;
-    return FindRow(tables, filter, from, direction, true,
-                   [&](TRowPos row) { return tables.RowMatches(row, matcher, columns); });
+    // The matches of a group are found all at once, when the search gets there.
+    int group = -1;
+    std::vector<bool> matching;
+    return FindRow(tables, filter, from, direction, true, [&](TRowPos row) {
+        if (row.Group != group) {
+            group = row.Group;
+            matching = tables.MatchingRows(group, matcher, columns);
+        }
+        return bool(matching[size_t(row.Index)]);
+    });
 }
 
 std::optional<TRowPos> FindId(const TSearchTables& tables, const QString& id)
@@ -102,11 +110,11 @@ bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, 
         const int shown = filter.ShownCount(tables, FGroup);
         const int end = std::min(shown, FNext + budget);
         budget -= end - FNext;
+        // Found afresh in every slice: the tables may change between slices.
+        const std::vector<bool> matching = tables.MatchingRows(FGroup, matcher, columns);
         for (; FNext < end; ++FNext) {
-            if (FNext + PrefetchDistance < shown)
-                tables.Prefetch({FGroup, filter.ShownAt(FGroup, FNext + PrefetchDistance)});
             const TRowPos row{FGroup, filter.ShownAt(FGroup, FNext)};
-            if (tables.RowMatches(row, matcher, columns))
+            if (matching[size_t(row.Index)])
                 FMatches.push_back(row);
         }
         if (FNext >= shown) {

@@ -136,7 +136,7 @@ void TfrmMain::FindMatch(TSearchDirection direction)
     }
     if (!FCurrentGroup)
         return;
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups));
+    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     const TRowPos from = CursorRow(tvGroups, FCurrentGroup, sgMain);
     const auto found = ::FindMatch(tables, FFind->Filter, from, direction, FFind->Matcher, FFind->Columns);
     FindBar->ShowNote(found && found->Wrapped ? QStringLiteral("Search wrapped") : QString());
@@ -169,7 +169,7 @@ void TfrmMain::acGotoIdExecute()
 
 void TfrmMain::GotoId(const QString& Id)
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups));
+    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     const auto row = FindId(tables, Id);
     if (!row) {
         FindBar->ShowNote(QStringLiteral("No ID \"%1\"").arg(Id), true);
@@ -202,7 +202,7 @@ void TfrmMain::ApplyFilter()
     FFind->Matcher = TTextMatcher(FindBar->Options());
     FFind->Columns = FindBar->Columns();
     const bool byText = FindBar->FilterButton->isChecked() && !FFind->Matcher.IsEmpty();
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups));
+    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     if (acOnlyEmpty->isChecked() || byText)
         FFind->Filter.Build(tables, acOnlyEmpty->isChecked(), byText ? &FFind->Matcher : nullptr, FFind->Columns);
     else
@@ -242,7 +242,7 @@ void TfrmMain::RestartFindCount()
 
 void TfrmMain::StepFindCount()
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups));
+    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     if (!FFind->Counter.Step(tables, FFind->Filter, FFind->Matcher, FFind->Columns, CountSlice)) {
         FindBar->ShowCount(0, FFind->Counter.Count(), false);
         FFind->CountTimer.start(0);
@@ -255,7 +255,7 @@ void TfrmMain::StepFindCount()
 // Next and Previous Empty while a filter hides rows: only shown rows count.
 void TfrmMain::GotoNearestShownEmpty(TSearchDirection direction)
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups));
+    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     const TRowPos from = CursorRow(tvGroups, FCurrentGroup, sgMain);
     const auto found = FindRow(tables, FFind->Filter, from, direction, false,
                                [&](TRowPos row) { return tables.TranslationEmpty(row); });

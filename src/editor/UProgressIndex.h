@@ -50,6 +50,9 @@ public:
     int GroupTotal(int group) const { return FGroups[size_t(group)].Rows; }
     int GroupEmpty(int group) const { return FGroups[size_t(group)].EmptyCount; }
     bool IsEmptyAt(int group, int row) const;
+    // The next row after `row` whose name matches its name; -1 for none. Rows
+    // without a name are not chained.
+    int NextRowOfSameName(int group, int row) const { return FGroups[size_t(group)].NextSameName.value(row, -1); }
     qint64 Total() const { return FTotal; }
     qint64 Empty() const { return FEmpty; }
 

@@ -16,11 +16,10 @@ void TRowFilter::Build(const TSearchTables& tables, bool onlyEmpty, const TTextM
     FRows.assign(size_t(tables.GroupCount()), {});
     for (int g = 0; g < tables.GroupCount(); ++g) {
         std::vector<int>& rows = FRows[size_t(g)];
-        for (int i = 0, count = tables.EntryCount(g); i < count; ++i) {
-            const TRowPos row{g, i};
-            if ((!onlyEmpty || tables.TranslationEmpty(row)) && (!matcher || tables.RowMatches(row, *matcher, columns)))
+        const std::vector<bool> matching = matcher ? tables.MatchingRows(g, *matcher, columns) : std::vector<bool>();
+        for (int i = 0, count = tables.EntryCount(g); i < count; ++i)
+            if ((!onlyEmpty || tables.TranslationEmpty({g, i})) && (!matcher || matching[size_t(i)]))
                 rows.push_back(i);
-        }
     }
 }
 

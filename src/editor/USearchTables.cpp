@@ -1,11 +1,12 @@
 #include "editor/USearchTables.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UProgressIndex.h"
 #include "editor/UTextMatcher.h"
 
 TSearchTables::TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
-                             const QStringList& groups)
-    : FNames(groups)
+                             const QStringList& groups, const TProgressIndex* progress)
+    : FNames(groups), FProgress(progress && progress->GroupCount() == groups.size() ? progress : nullptr)
 {
     FGroups.reserve(size_t(groups.size()));
     for (const QString& group : groups)
@@ -24,6 +25,11 @@ int TSearchTables::FindName(int group, const QString& name) const
     return names ? names->FindEntry(name) : -1;
 }
 
+const TProgressIndex* TSearchTables::IndexOf(int group) const
+{
+    return FProgress && FProgress->GroupTotal(group) == EntryCount(group) ? FProgress : nullptr;
+}
+
 bool TSearchTables::RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const
 {
     const TGroup& group = FGroups[size_t(row.Group)];
@@ -34,8 +40,57 @@ bool TSearchTables::RowMatches(TRowPos row, const TTextMatcher& matcher, int col
     return (columns & fcTo) && group.To && matcher.Matches(group.To->LookupValueOf(*group.Names, row.Index));
 }
 
+std::vector<bool> TSearchTables::MatchingRows(int group, const TTextMatcher& matcher, int columns) const
+{
+    const TGroup& tables = FGroups[size_t(group)];
+    const int count = EntryCount(group);
+    std::vector<bool> rows(size_t(count), false);
+    if (count == 0)
+        return rows;
+    if (columns & fcID)
+        for (int i = 0; i < count; ++i)
+            rows[size_t(i)] = matcher.Matches(tables.Names->NameViewAt(i));
+    for (const auto& [values, column] : {std::pair(tables.From, fcFrom), std::pair(tables.To, fcTo)}) {
+        if (!(columns & column) || !values || FlagValueMatches(group, *values, matcher, rows))
+            continue;
+        for (int i = 0; i < count; ++i)
+            if (!rows[size_t(i)] && matcher.Matches(values->LookupValueOf(*tables.Names, i)))
+                rows[size_t(i)] = true;
+    }
+    return rows;
+}
+
+bool TSearchTables::FlagValueMatches(int group, const TEntryList& values, const TTextMatcher& matcher,
+                                     std::vector<bool>& rows) const
+{
+    // A row whose name the table lacks shows an empty value.
+    const TProgressIndex* index = IndexOf(group);
+    if (!index || matcher.Matches(QStringView()))
+        return false;
+    const TEntryList& names = *FGroups[size_t(group)].Names;
+    std::vector<int> hits;
+    for (int j = 0; j < values.Count(); ++j)
+        if (matcher.Matches(values.ValueViewAt(j))) {
+            // Rows without a name look up the empty name, and the index does
+            // not chain them: such rows are left to the lookups.
+            if (values.NameViewAt(j).isEmpty())
+                return false;
+            hits.push_back(j);
+        }
+    for (const int j : hits) {
+        // An entry behind an earlier one of the same name is never looked up.
+        if (values.FindEntryOf(values, j) != j)
+            continue;
+        for (int row = names.FindEntryOf(values, j); row >= 0; row = index->NextRowOfSameName(group, row))
+            rows[size_t(row)] = true;
+    }
+    return true;
+}
+
 bool TSearchTables::TranslationEmpty(TRowPos row) const
 {
+    if (const TProgressIndex* index = IndexOf(row.Group))
+        return index->IsEmptyAt(row.Group, row.Index);
     const TGroup& group = FGroups[size_t(row.Group)];
     return !group.To || group.To->LookupValueOf(*group.Names, row.Index).isEmpty();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class TEntryList;
+class TProgressIndex;
 class TStrStrings;
 class TTextMatcher;
 
@@ -23,10 +24,15 @@ enum TFindColumn { fcID = 1, fcFrom = 2, fcTo = 4, fcAll = 7 };
 // The rows as the window shows them: the globalized table's groups in tree
 // order, each row the entry's name with its values in the from- and the
 // to-table. Read only; valid while the tables are.
+//
+// A progress index kept current with the tables (its groups in the same
+// order) spares the per-row lookups by name: empty translations come from its
+// bits, and its chains of rows that share a name let a search scan the from-
+// and to-tables' entries as stored and look up only the few that match.
 class TSearchTables {
 public:
     TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
-                  const QStringList& groups);
+                  const QStringList& groups, const TProgressIndex* progress = nullptr);
 
     int GroupCount() const { return int(FGroups.size()); }
     int EntryCount(int group) const;
@@ -37,6 +43,8 @@ public:
     int FindName(int group, const QString& name) const;
     // Whether any of the columns of the row holds what the matcher looks for.
     bool RowMatches(TRowPos row, const TTextMatcher& matcher, int columns) const;
+    // RowMatches for every row of the group, one flag per entry index.
+    std::vector<bool> MatchingRows(int group, const TTextMatcher& matcher, int columns) const;
     // Starts loading what RowMatches and TranslationEmpty will read of the
     // row, so a scan that calls this some rows ahead does not wait on memory.
     void Prefetch(TRowPos row) const;
@@ -49,6 +57,15 @@ private:
         const TEntryList* From; // nullptr where the table lacks the group
         const TEntryList* To;
     };
+    // The progress index's view of the group, while it agrees with the tables.
+    const TProgressIndex* IndexOf(int group) const;
+    // Sets the flags of the rows whose value in `values` matches, going from
+    // the matching entries to their rows; false, setting nothing, where only
+    // a lookup for every row can tell.
+    bool FlagValueMatches(int group, const TEntryList& values, const TTextMatcher& matcher,
+                          std::vector<bool>& rows) const;
+
     QStringList FNames;
     std::vector<TGroup> FGroups;
+    const TProgressIndex* FProgress; // nullptr when not given or of other groups
 };

@@ -2,6 +2,11 @@
 
 #include "editor/UCaseFold.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsWordCharacter(char32_t c)
@@ -44,6 +49,31 @@ bool AtWordBounds(QStringView text, qsizetype start, qsizetype end)
     return end >= text.size() || !IsWordCharacter(CodePointAt(text, after));
 }
 
+// The index of the first block of eight units from `i` on that holds a unit
+// other than ASCII ones unlike both `a` and `b`: where a match may start.
+// Where the processor lacks the instructions, `i` itself.
+qsizetype SkipPlainAscii(const char16_t* units, qsizetype i, qsizetype size, char16_t a, char16_t b)
+{
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi16(short(a));
+    const __m128i wantB = _mm_set1_epi16(short(b));
+    const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(block, highBits), _mm_setzero_si128());
+        const __m128i wanted = _mm_or_si128(_mm_cmpeq_epi16(block, wantA), _mm_cmpeq_epi16(block, wantB));
+        if (_mm_movemask_epi8(_mm_andnot_si128(wanted, ascii)) != 0xFFFF)
+            break;
+    }
+#else
+    Q_UNUSED(units);
+    Q_UNUSED(size);
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+#endif
+    return i;
+}
+
 } // namespace
 
 TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
@@ -69,10 +99,14 @@ TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
     if (!FOptions.MatchCase) {
         FFolded = FullCaseFold(FOptions.Text);
         char32_t folded[MaxFoldLength];
-        for (char32_t c = 0; c < 128; ++c) {
+        for (char32_t c = 0; c < TabledUnits; ++c) {
             FoldCodePoint(c, folded);
-            FMayStartAscii[c] = folded[0] == FFolded[0];
+            FMayStart[c] = folded[0] == FFolded[0];
         }
+        // ASCII folds to ASCII in lower case: at most two units start alike.
+        for (char16_t c = 0, n = 0; c < 0x80; ++c)
+            if (FMayStart[c])
+                FAsciiStart[n++] = c;
     }
 }
 
@@ -96,15 +130,20 @@ bool TTextMatcher::MatchesExact(QStringView text) const
 
 bool TTextMatcher::MatchesFolded(QStringView text) const
 {
-    // Most characters cannot start a match; an ASCII one is ruled out by a
+    // Most characters cannot start a match; a common one is ruled out by a
     // table lookup, before anything is folded.
+    // Runs of plain ASCII text are passed over eight units at a time.
     const char16_t* units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit < 0x80 ? !FMayStartAscii[unit] : QChar::isLowSurrogate(unit))
-            continue;
-        if (FoldedMatchAt(text, i))
-            return true;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        i = SkipPlainAscii(units, i, size, FAsciiStart[0], FAsciiStart[1]);
+        for (const qsizetype end = std::min(size, i + 8); i < end; ++i) {
+            const char16_t unit = units[i];
+            if (unit < TabledUnits ? !FMayStart[unit] : QChar::isLowSurrogate(unit))
+                continue;
+            if (FoldedMatchAt(text, i))
+                return true;
+        }
     }
     return false;
 }
@@ -120,6 +159,13 @@ bool TTextMatcher::FoldedMatchAt(QStringView text, qsizetype start) const
     while (matched < FFolded.size()) {
         if (i >= text.size())
             return false;
+        // ASCII folds to itself in lower case, without a call.
+        if (const char16_t unit = text[i].unicode(); unit < 0x80) {
+            if (char32_t(unit >= u'A' && unit <= u'Z' ? unit + 0x20 : unit) != FFolded[matched++])
+                return false;
+            ++i;
+            continue;
+        }
         const int n = FoldCodePoint(CodePointAt(text, i), folded);
         if (matched + size_t(n) > FFolded.size())
             return false;

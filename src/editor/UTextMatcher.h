@@ -40,5 +40,11 @@ private:
     QString FError;
     QRegularExpression FExpression;
     std::u32string FFolded;                 // the text, folded
-    std::array<bool, 128> FMayStartAscii{}; // ASCII characters whose folding starts like FFolded
+    // Units below this whose folding cannot start like FFolded are ruled out
+    // by a table; the alphabets most texts use lie below it.
+    static constexpr char16_t TabledUnits = 0x800;
+    std::array<bool, TabledUnits> FMayStart{}; // units whose folding starts like FFolded
+    // The ASCII units of FMayStart, the first character in either case; 0x80
+    // (no ASCII unit) for a character without.
+    char16_t FAsciiStart[2] = {0x80, 0x80};
 };

@@ -33,12 +33,66 @@ struct TTables {
         }
     }
 
-    TSearchTables Search() const { return TSearchTables(Globalized, From, To, Groups); }
+    // With the progress index the window keeps, or looking up every row.
+    TSearchTables Search(bool indexed = false)
+    {
+        if (indexed)
+            Progress.Build(Globalized, To);
+        return TSearchTables(Globalized, From, To, Groups, indexed ? &Progress : nullptr);
+    }
+
+    TProgressIndex Progress;
+};
+
+// One group whose rows test how values reach rows: names that repeat in
+// other letter case, a to-entry behind an earlier one of the same name, a
+// to-entry no row has, rows without a name or with the empty name (both look
+// up the empty name), and rows the from- or the to-table lacks.
+struct TAwkwardTables {
+    TStrStrings Globalized, From, To;
+    TProgressIndex Progress;
+
+    TAwkwardTables()
+    {
+        const auto fill = [](TStrStrings& table, const QStringList& entries) {
+            table.AddSection("G");
+            for (const QString& entry : entries)
+                table.GetSection("G")->Append(entry);
+        };
+        fill(Globalized, {"Title=", "Plain", "TITLE=", "=", "Other=", "Missing="});
+        fill(From, {"title=Recording one", "Other=Recording two", "=Recording without a name"});
+        fill(To, {"Title=Aufnahme", "TITLE=Aufnahme behind", "Plain recording", "Stray=Aufnahme stray", "Other="});
+        Progress.Build(Globalized, To);
+    }
 };
 
 TFindOptions Options(const QString& text, const QString& flags)
 {
     return {text, flags.contains(u'c'), flags.contains(u'w'), flags.contains(u'r')};
+}
+
+void SearchAndCount(const TSearchTables& tables, const TFindOptions& options, int columns, TRowPos from,
+                    bool forward, TRowPos found, bool wrapped, int count)
+{
+    const TRowFilter all;
+    const TTextMatcher matcher(options);
+    const auto result = FindMatch(tables, all, from,
+                                  forward ? TSearchDirection::Forward : TSearchDirection::Backward, matcher,
+                                  columns);
+    QCOMPARE(result.has_value(), found.Index >= 0);
+    if (result) {
+        QCOMPARE(result->Row, found);
+        QCOMPARE(result->Wrapped, wrapped);
+    }
+
+    // Counting in slices of one row gives what one go gives.
+    TMatchCounter whole, sliced;
+    QVERIFY(whole.Step(tables, all, matcher, columns, 1000));
+    while (!sliced.Step(tables, all, matcher, columns, 1)) {}
+    QCOMPARE(whole.Count(), count);
+    QCOMPARE(sliced.Count(), count);
+    if (result)
+        QVERIFY(whole.PlaceOf(result->Row) > 0);
 }
 
 } // namespace
@@ -80,6 +134,13 @@ private slots:
         QTest::newRow("final sigma") << "ΟΔΟΣ" << "" << "οδος" << true;
         QTest::newRow("final sigma in the text") << "οδος" << "" << "ΟΔΟΣ" << true;
         QTest::newRow("Greek with accent") << "ΣΟΦΊΑΣ" << "" << "σοφίας" << true;
+        // Texts longer than the blocks of eight units plain ASCII is passed over in.
+        QTest::newRow("long text, match in the last block") << "gruppe" << "" << "Reference text number 12 of the GRUPPE"
+                                                        << true;
+        QTest::newRow("long text, sharp s late") << "strasse" << "" << "Reference text number twelve: Straße" << true;
+        QTest::newRow("long text, no match") << "strasse" << "" << "Reference text number twelve of the strass"
+                                             << false;
+        QTest::newRow("long text, Greek late") << "σοφία" << "" << "Reference text number twelve: ΣΟΦΊΑ" << true;
         QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << ""
                                          << QString::fromUtf8("x\U00010428") << true;
     }
@@ -145,35 +206,65 @@ private slots:
         QFETCH(bool, wrapped);
         QFETCH(int, count);
 
-        const TTables t;
-        const TSearchTables tables = t.Search();
-        const TRowFilter all;
-        const TTextMatcher matcher(Options(text, flags));
-        const auto result = FindMatch(tables, all, from,
-                                      forward ? TSearchDirection::Forward : TSearchDirection::Backward, matcher,
-                                      columns);
-        QCOMPARE(result.has_value(), found.Index >= 0);
-        if (result) {
-            QCOMPARE(result->Row, found);
-            QCOMPARE(result->Wrapped, wrapped);
+        for (const bool indexed : {false, true}) {
+            TTables t;
+            const TSearchTables tables = t.Search(indexed);
+            SearchAndCount(tables, Options(text, flags), columns, from, forward, found, wrapped, count);
+            QVERIFY2(!QTest::currentTestFailed(), indexed ? "with the index" : "by lookups");
         }
+    }
 
-        // Counting in slices of one row gives what one go gives.
-        TMatchCounter whole, sliced;
-        QVERIFY(whole.Step(tables, all, matcher, columns, 1000));
-        while (!sliced.Step(tables, all, matcher, columns, 1)) {}
-        QCOMPARE(whole.Count(), count);
-        QCOMPARE(sliced.Count(), count);
-        if (result)
-            QVERIFY(whole.PlaceOf(result->Row) > 0);
+    // The rows the index finds from the tables' entries are the rows that
+    // match one by one.
+    void indexed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("names repeating, from") << "recording" << "" << int(fcFrom);
+        QTest::newRow("names repeating, to") << "aufnahme" << "" << int(fcTo);
+        QTest::newRow("entry behind another") << "behind" << "" << int(fcTo);
+        QTest::newRow("entry without a row") << "stray" << "" << int(fcTo);
+        QTest::newRow("entry without a name") << "plain" << "" << int(fcTo);
+        QTest::newRow("empty name") << "without a name" << "" << int(fcFrom);
+        QTest::newRow("all columns") << "o" << "" << int(fcAll);
+        QTest::newRow("regex matching empty values") << "^$" << "r" << int(fcFrom | fcTo);
+        QTest::newRow("regex") << "^Auf" << "rc" << int(fcAll);
+    }
+    void indexed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, flags);
+        QFETCH(int, columns);
+
+        const TAwkwardTables t;
+        const QStringList groups{"G"};
+        const TSearchTables lookups(t.Globalized, t.From, t.To, groups);
+        const TSearchTables indexed(t.Globalized, t.From, t.To, groups, &t.Progress);
+        const TTextMatcher matcher(Options(text, flags));
+        std::vector<bool> expected;
+        for (int i = 0; i < lookups.EntryCount(0); ++i) {
+            expected.push_back(lookups.RowMatches({0, i}, matcher, columns));
+            QCOMPARE(indexed.TranslationEmpty({0, i}), lookups.TranslationEmpty({0, i}));
+        }
+        QCOMPARE(indexed.MatchingRows(0, matcher, columns), expected);
+        QCOMPARE(lookups.MatchingRows(0, matcher, columns), expected);
     }
 
     // Only Empty keeps the rows without translation; Filter keeps matching
     // ones; search, count and Next Empty see only what is kept.
+    void filter_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("by lookups") << false;
+        QTest::newRow("indexed") << true;
+    }
     void filter()
     {
-        const TTables t;
-        const TSearchTables tables = t.Search();
+        QFETCH(bool, indexed);
+        TTables t;
+        const TSearchTables tables = t.Search(indexed);
         TRowFilter filter;
         filter.Build(tables, true, nullptr, fcAll);
         QCOMPARE(filter.ShownCount(tables, 0), 0);

@@ -31,6 +31,8 @@ void FillTables(TMainWindowFixture& f)
                 f.To().SetValue(group, name, QStringLiteral("to ") + value);
         }
     f.To().SetValue(QStringLiteral("Main"), QStringLiteral("Save"), QStringLiteral("Straße"));
+    // Filled behind the window's back: it learns of it as of an opened translation.
+    f.Window->RebuildProgress();
 }
 
 // Opens the bar and searches for text with Enter, as the translator would.
