@@ -6,7 +6,9 @@
 #include "editor/UFileFingerprint.h"
 #include "editor/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UTargetMemory.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetIni.h"
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -61,6 +64,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateClientArea();
     CreateActions();
     CreateHistoryActions();
+    CreateRecentMenus();
     CreateMenus();
     CreateFindActions();
     CreateToolBar();
@@ -70,6 +74,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
+    RestoreWindowLayout();
     FormCreate();
 }
 
@@ -107,6 +112,7 @@ void TfrmMain::FormShow()
     sgMain->SetColWidth(2, FTranslateToColWidth);
     sgMain->SetTabStop(0, false);
     sgMain->SetTabStop(1, false);
+    RestoreColumnWidths();
     LoadGlobalized();
     OfferRecovery();
     if (FDisplayName != QStringLiteral("Orvo"))
@@ -126,7 +132,7 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::ReadSettings()
 {
-    const TTargetSettings settings = ReadTargetSettings(GetAppFolder() + QStringLiteral("Lingrid.ini"));
+    const TTargetSettings settings = ReadTargetSettings(IniPath());
     FGlobalizedFileName = settings.GlobalizedFileName;
     FReadOnlyColor = settings.ReadOnlyColor;
     FReadOnlyTextColor = settings.ReadOnlyTextColor;
@@ -139,7 +145,10 @@ void TfrmMain::ReadSettings()
     FHelpFile = settings.HelpFile;
     setWindowTitle(WindowTitle(FDisplayName));
     if (FGlobalizedFileName.isEmpty()) {
-        MessageDlg(QStringLiteral("File Read Error: ") + FGlobalizedFileName, TMsgDlgType::mtError, QMessageBox::Ok);
+        QString text = QStringLiteral("File Read Error: ") + FGlobalizedFileName;
+        if (!QFileInfo::exists(IniPath()))
+            text += QStringLiteral("\n\n") + MissingTargetIniText();
+        MessageDlg(text, TMsgDlgType::mtError, QMessageBox::Ok);
         FQuitRequested = true;
     }
 }
@@ -180,8 +189,13 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         FormCloseQuery(canClose);
         answered = true;
     });
-    if (answered && canClose)
+    if (answered && canClose) {
+        Guarded([&] {
+            StoreSession();
+            StoreLayout();
+        });
         event->accept();
+    }
     else
         event->ignore();
 }
@@ -290,6 +304,9 @@ void TfrmMain::CreateMenus()
     AddMenuItem(FileMenu, QStringLiteral("&Save"), acSave);
     AddMenuItem(FileMenu, QStringLiteral("S&ave As..."), acSaveAs);
     AddMenuItem(FileMenu, QStringLiteral("&Translate From..."), acTranslateFrom);
+    FileMenu->addMenu(RecentTranslationsMenu);
+    FileMenu->addMenu(RecentReferencesMenu);
+    AddMenuItem(FileMenu, QStringLiteral("Reopen &Last Session"), acReopenLastSession);
     AddMenuItem(FileMenu, QStringLiteral("Restore &Previous Version…"), acRestorePreviousVersion);
     AddMenuItem(FileMenu, QStringLiteral("E&xit"), acExit);
     EditMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Edit"));

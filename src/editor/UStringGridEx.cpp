@@ -158,6 +158,12 @@ TStringGridEx::TStringGridEx(QWidget* parent) : QTableView(parent), FModel(new T
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    // The last column follows the others and the grid's width, never the mouse.
+    horizontalHeader()->setSectionResizeMode(FModel->columnCount() - 1, QHeaderView::Fixed);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logicalIndex) {
+        if (logicalIndex < FModel->columnCount() - 1)
+            StretchLastColumn();
+    });
 }
 
 int TStringGridEx::RowCount() const
@@ -205,7 +211,28 @@ int TStringGridEx::Row() const
 void TStringGridEx::SetColWidth(int col, int width)
 {
     // A width below zero hides the column, as a zero width does.
-    setColumnWidth(col, std::max(width, 0));
+    if (col == FModel->columnCount() - 1) {
+        FLastColumnMinimum = std::max(width, 0);
+        StretchLastColumn();
+    } else {
+        setColumnWidth(col, std::max(width, 0));
+    }
+}
+
+void TStringGridEx::StretchLastColumn()
+{
+    const int last = FModel->columnCount() - 1;
+    int rest = viewport()->width();
+    for (int col = 0; col < last; ++col)
+        rest -= columnWidth(col);
+    setColumnWidth(last, std::max(FLastColumnMinimum, rest));
+}
+
+bool TStringGridEx::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        StretchLastColumn();
+    return QTableView::viewportEvent(event);
 }
 
 void TStringGridEx::SetTabStop(int col, bool stop)

@@ -46,6 +46,7 @@ public:
     // The cursor; Row() is 0 while no data cell is current.
     int Col() const;
     int Row() const;
+    // The last column's width is its least: it stretches to the grid's right edge.
     void SetColWidth(int col, int width);
     void SetTabStop(int col, bool stop);
 
@@ -79,8 +80,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void StretchLastColumn();
+    int FLastColumnMinimum = 0;
     void MoveByTab(bool forward);
     void MoveTo(const QModelIndex& index);
 

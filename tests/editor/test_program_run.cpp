@@ -174,8 +174,11 @@ private slots:
     void noUsableIniShowsOneBoxAndEnds_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::newRow("no ini") << QByteArray();
-        QTest::newRow("no globalized file name") << QByteArray("[Target0]\nDisplayName=Orvo\n");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no ini") << QByteArray()
+                                << QStringLiteral("File Read Error: \n\nNo target settings found. Looked for:");
+        QTest::newRow("no globalized file name") << QByteArray("[Target0]\nDisplayName=Orvo\n")
+                                                 << QStringLiteral("File Read Error: ");
     }
     void noUsableIniShowsOneBoxAndEnds()
     {
@@ -191,7 +194,9 @@ private slots:
                 w->close();
         });
         QCOMPARE(RunEditor(), 0);
-        QCOMPARE(f.Dialogs.Texts(), QStringList{"File Read Error: "});
+        QFETCH(QString, message);
+        QCOMPARE(f.Dialogs.Texts().size(), 1);
+        QCOMPARE(f.Dialogs.Texts()[0].section(u'\n', 0, 2), message);
         QVERIFY(!loopRan);
     }
 };
