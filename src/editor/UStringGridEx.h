@@ -84,6 +84,9 @@ protected:
 
 private:
     void StretchLastColumn();
+    // Rows in view grow to show up to MaxRowLines lines of their longest cell.
+    void FitVisibleRowHeights();
+    bool FFittingRows = false;
     int FLastColumnMinimum = 0;
     void MoveByTab(bool forward);
     void MoveTo(const QModelIndex& index);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -194,7 +195,39 @@ private slots:
         // Dragged back to the ini's width: the ini rules again.
         next.sgMain->horizontalHeader()->resizeSection(0, 150);
         f.WriteStandardTarget(QStringLiteral("Orvo"), TMainWindowFixture::StandardGroups(), {{"IDColWidth", "140"}});
-        QCOMPARE(Restart(f).sgMain->columnWidth(0), 140);
+        TfrmMain& third = Restart(f);
+        QCOMPARE(third.sgMain->columnWidth(0), 140);
+
+        // Maximised stays maximised.
+        third.showMaximized();
+        QTRY_VERIFY(third.isMaximized());
+        QVERIFY(Restart(f).isMaximized());
+    }
+
+    // Rows grow for a multi-line or long text, to 4 lines at most; what does
+    // not fit shows in full as the cell's tooltip.
+    void longTextsGrowRowsUpToFourLines()
+    {
+        TMainWindowFixture f;
+        const QString longText = QStringLiteral("word ").repeated(400).trimmed();
+        const TMainWindowFixture::TSections texts{
+            {QStringLiteral("Main"), {{"Short", "short"}, {"Two", "first line\nsecond line"}, {"Long", longText}}}};
+        f.WriteStandardTarget(QStringLiteral("Orvo"), texts, {{"IDColWidth", "100"}, {"TranslateFromColWidth", "200"}});
+        f.WriteLanguageFile(QStringLiteral("lang/en.xml"), texts);
+        TfrmMain& w = f.Show();
+        QCOMPARE(w.sgMain->rowHeight(2), w.sgMain->verticalHeader()->defaultSectionSize());
+        w.OpenReference(f.Folder() + QStringLiteral("lang/en.xml"));
+        const int base = w.sgMain->verticalHeader()->defaultSectionSize();
+        const int line = w.sgMain->fontMetrics().lineSpacing();
+        QCOMPARE(w.sgMain->rowHeight(0), base);
+        QCOMPARE(w.sgMain->rowHeight(1), base + line);
+        QCOMPARE(w.sgMain->rowHeight(2), base + 3 * line);
+
+        const QRect cell = w.sgMain->visualRect(w.sgMain->model()->index(2, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), w.sgMain->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(w.sgMain->viewport(), &help);
+        QCOMPARE(QToolTip::text(), longText);
+        QToolTip::hideText();
     }
 
     void translateToColumnFillsTheGrid()
