@@ -152,13 +152,22 @@ bool TCellEditor::event(QEvent* event)
 void TCellEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ToggleSelectAll();
+        if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            InsertLineBreak();
+        else
+            ToggleSelectAll();
         event->accept();
         return;
     }
     if (FGrid->HandleNavigationKey(event))
         return;
     QLineEdit::keyPressEvent(event);
+}
+
+void TCellEditor::InsertLineBreak()
+{
+    // Reported through textEdited, as a typed key is: stored and recorded like one.
+    insert(QStringLiteral("\n"));
 }
 
 void TCellEditor::ToggleSelectAll()

@@ -23,6 +23,8 @@ protected:
 
 private:
     void ToggleSelectAll();
+    // Shift+Enter and Ctrl+Enter put a line break into the text.
+    void InsertLineBreak();
     TStringGridEx* FGrid;
 };
 

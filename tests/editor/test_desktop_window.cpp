@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QToolTip>
 #include <QtTest>
@@ -228,6 +229,37 @@ private slots:
         QCoreApplication::sendEvent(w.sgMain->viewport(), &help);
         QCOMPARE(QToolTip::text(), longText);
         QToolTip::hideText();
+    }
+
+    // Shift+Enter and Ctrl+Enter type a line break; Enter alone still toggles
+    // the selection. The saved file holds the break.
+    void lineBreakTypedIntoTheCell_data()
+    {
+        QTest::addColumn<int>("modifier");
+        QTest::newRow("Shift+Enter") << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::ControlModifier);
+    }
+    void lineBreakTypedIntoTheCell()
+    {
+        QFETCH(int, modifier);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        QSignalSpy edits(f.Editor(), &QLineEdit::textEdited);
+        QTest::keyClicks(f.Editor(), QStringLiteral("ab"));
+        QTest::keyClick(f.Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifier));
+        QTest::keyClicks(f.Editor(), QStringLiteral("cd"));
+        QTest::keyClick(f.Editor(), Qt::Key_Return);
+        QCOMPARE(edits.size(), 5);
+        QCOMPARE(f.To().GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("ab\ncd"));
+        QCOMPARE(f.Editor()->selectedText(), QStringLiteral("ab\ncd"));
+
+        f.ToFileName() = QStringLiteral("out.xml");
+        w.acSaveExecute();
+        TStrStrings saved;
+        saved.LoadFromFile(f.Folder() + QStringLiteral("lang/out.xml"));
+        QCOMPARE(saved.GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("ab\ncd"));
     }
 
     void translateToColumnFillsTheGrid()
