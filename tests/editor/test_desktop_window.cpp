@@ -2,6 +2,7 @@
 // session and the layout; and the Translate To column filling the grid.
 #include "TMainWindowFixture.h"
 #include "editor/UTargetMemory.h"
+#include "ui/UCellText.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -260,6 +261,21 @@ private slots:
         TStrStrings saved;
         saved.LoadFromFile(f.Folder() + QStringLiteral("lang/out.xml"));
         QCOMPARE(saved.GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("ab\ncd"));
+    }
+
+    // What a read-only cell shows: line breaks as line breaks, long text
+    // wrapped, and no more lines than fit with the last one elided.
+    void cellTextLines()
+    {
+        const QFont font;
+        QCOMPARE(CellTextLines(font, 400, 4, QStringLiteral("first\nsecond")), QStringList({"first", "second"}));
+        QCOMPARE(CellTextLines(font, 400, 1, QStringLiteral("short")), QStringList{"short"});
+        const QStringList lines = CellTextLines(font, 100, 4, QStringLiteral("word ").repeated(100));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last()));
+        const QStringList cut = CellTextLines(font, 400, 2, QStringLiteral("a\nb\nc"));
+        QCOMPARE(cut.size(), 2);
+        QCOMPARE(cut.first(), QStringLiteral("a"));
     }
 
     void translateToColumnFillsTheGrid()
