@@ -1,4 +1,4 @@
-// The editor: one main window over the target described by Lingrid.ini next to the program.
+// The editor: one main window over the target's Lingrid.ini (see RunEditor).
 #include "editor/UProgram.h"
 
 #include <QApplication>
@@ -6,5 +6,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return RunEditor();
+    QApplication::setApplicationVersion(QStringLiteral(LINGRID_VERSION));
+    return RunEditorFromCommandLine(QApplication::arguments());
 }

@@ -44,13 +44,6 @@ QStringView TEntryList::ValueViewAt(int index) const
     return FKeys[index].Length <= 0 ? QStringView() : ValuePartAt(index);
 }
 
-QStringView TEntryList::ValueViewAt(int index) const
-{
-    if (index < 0 || index >= Count())
-        ThrowListIndexError(index);
-    return FKeys[index].Length < 0 ? QStringView() : ValuePartAt(index);
-}
-
 TEntryList::TNameKey TEntryList::KeyOf(const QString& text)
 {
     const qsizetype eq = text.indexOf(u'=');

@@ -6,7 +6,9 @@
 #include "editor/UFileFingerprint.h"
 #include "editor/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UTargetMemory.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetIni.h"
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -61,6 +64,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateClientArea();
     CreateActions();
     CreateHistoryActions();
+    CreateRecentMenus();
     CreateMenus();
     CreateFindActions();
     CreateToolBar();
@@ -71,6 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
+    RestoreWindowLayout();
     FormCreate();
 }
 
@@ -108,6 +113,7 @@ void TfrmMain::FormShow()
     sgMain->SetColWidth(2, FTranslateToColWidth);
     sgMain->SetTabStop(0, false);
     sgMain->SetTabStop(1, false);
+    RestoreColumnWidths();
     LoadGlobalized();
     OfferRecovery();
     if (FDisplayName != QStringLiteral("Orvo"))
@@ -127,7 +133,7 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::ReadSettings()
 {
-    const TTargetSettings settings = ReadTargetSettings(GetAppFolder() + QStringLiteral("Lingrid.ini"));
+    const TTargetSettings settings = ReadTargetSettings(IniPath());
     FGlobalizedFileName = settings.GlobalizedFileName;
     FReadOnlyColor = settings.ReadOnlyColor;
     FReadOnlyTextColor = settings.ReadOnlyTextColor;
@@ -140,7 +146,10 @@ void TfrmMain::ReadSettings()
     FHelpFile = settings.HelpFile;
     setWindowTitle(WindowTitle(FDisplayName));
     if (FGlobalizedFileName.isEmpty()) {
-        MessageDlg(QStringLiteral("File Read Error: ") + FGlobalizedFileName, TMsgDlgType::mtError, QMessageBox::Ok);
+        QString text = QStringLiteral("File Read Error: ") + FGlobalizedFileName;
+        if (!QFileInfo::exists(IniPath()))
+            text += QStringLiteral("\n\n") + MissingTargetIniText();
+        MessageDlg(text, TMsgDlgType::mtError, QMessageBox::Ok);
         FQuitRequested = true;
     }
 }
@@ -181,8 +190,13 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         FormCloseQuery(canClose);
         answered = true;
     });
-    if (answered && canClose)
+    if (answered && canClose) {
+        Guarded([&] {
+            StoreSession();
+            StoreLayout();
+        });
         event->accept();
+    }
     else
         event->ignore();
 }
@@ -291,6 +305,9 @@ void TfrmMain::CreateMenus()
     AddMenuItem(FileMenu, QStringLiteral("&Save"), acSave);
     AddMenuItem(FileMenu, QStringLiteral("S&ave As..."), acSaveAs);
     AddMenuItem(FileMenu, QStringLiteral("&Translate From..."), acTranslateFrom);
+    FileMenu->addMenu(RecentTranslationsMenu);
+    FileMenu->addMenu(RecentReferencesMenu);
+    AddMenuItem(FileMenu, QStringLiteral("Reopen &Last Session"), acReopenLastSession);
     AddMenuItem(FileMenu, QStringLiteral("Restore &Previous Version…"), acRestorePreviousVersion);
     AddMenuItem(FileMenu, QStringLiteral("E&xit"), acExit);
     EditMenu = ActionMainMenuBar1->addMenu(QStringLiteral("&Edit"));

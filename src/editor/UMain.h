@@ -30,6 +30,8 @@ class TElidedLabel;
 class TFindBar;
 class TFindState;
 class TOpenDialog;
+class TTargetMemory;
+enum class TRecentKind;
 class TStrStrings;
 class TStringGridEx;
 
@@ -156,6 +158,24 @@ public:
     void RestoreBackup(const QString& BackupPath);
     QString IniPath() const;
 
+    // Recent files and the last session (UMainRecent.cpp), kept per target.
+    QMenu* RecentTranslationsMenu = nullptr;
+    QMenu* RecentReferencesMenu = nullptr;
+    QAction* acReopenLastSession = nullptr;
+    void acReopenLastSessionExecute();
+    // Opens a file of a recent list as Open or Translate From does; a file
+    // that is gone is dropped from the list with a message.
+    void OpenRecent(TRecentKind Kind, const QString& Path);
+    TTargetMemory& Memory();
+    // Where the cursor is and on which files, for the next Reopen Last Session.
+    void StoreSession();
+
+    // Window layout (UMainLayout.cpp): geometry, splitter and the column
+    // widths the user dragged, per target.
+    void RestoreWindowLayout();
+    void RestoreColumnWidths();
+    void StoreLayout();
+
     // Start-up and shutdown.
     void FormCreate();
     void FormShow();
@@ -173,6 +193,11 @@ public:
     void acDeleteOrphantsExecute();
     void FormCloseQuery(bool& CanClose);
     void ReadTranslation(const QString& FileName, int Table);
+    // Open and Translate From without the dialog.
+    void OpenTranslation(const QString& path);
+    void OpenReference(const QString& path);
+    // The files named on the command line; each failure has its own error box.
+    void OpenAtStart(const QString& Translation, const QString& Reference);
     bool WriteTranslation(bool AskOverwrite);
 
     // Navigation.
@@ -287,6 +312,8 @@ private:
     void ShowGroupProgress(int Group);
     void CreateHistoryActions();
     void CreateTranslationMenu();
+    void CreateRecentMenus();
+    void FillRecentMenu(QMenu* Menu, TRecentKind Kind);
     void ShowChangedEntry(const QString& Group, const QString& Id);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -315,6 +342,7 @@ private:
     bool FQuitRequested = false;
     QMenu* FTranslationMenu = nullptr;
     std::unique_ptr<TFindState> FFind;
+    std::unique_ptr<TTargetMemory> FMemory;
 
     void WriteJournal(const std::vector<TTableChange>& Changes);
     std::unique_ptr<TRecoveryJournal> FJournal;

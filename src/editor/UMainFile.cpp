@@ -5,6 +5,7 @@
 #include "data/UStrStrings.h"
 #include "editor/UFileNames.h"
 #include "editor/UOrphans.h"
+#include "editor/UTargetMemory.h"
 #include "settings/UStrings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
@@ -56,8 +57,12 @@ void TfrmMain::acOpenExecute()
     if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not saved! Open new translation anyway?")))
         return;
     const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenTranslation(path);
+}
+
+void TfrmMain::OpenTranslation(const QString& path)
+{
     ReadTranslation(path, ToTable);
     FToFileName = FileNamePart(path);
     SetTranslateToHeader(FToFileName);
@@ -71,12 +76,29 @@ void TfrmMain::acOpenExecute()
 void TfrmMain::acTranslateFromExecute()
 {
     const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenReference(path);
+}
+
+void TfrmMain::OpenReference(const QString& path)
+{
     ReadTranslation(path, FromTable);
     JournalTranslateFrom(path);
+    Memory().AddRecent(TRecentKind::References, path);
     SelectGroup(FCurrentGroup);
     SetTranslateFromHeader(FileNamePart(path));
+}
+
+void TfrmMain::OpenAtStart(const QString& Translation, const QString& Reference)
+{
+    Guarded([&] {
+        if (!Reference.isEmpty())
+            OpenReference(Reference);
+    });
+    Guarded([&] {
+        if (!Translation.isEmpty())
+            OpenTranslation(Translation);
+    });
 }
 
 // The file is read into a fresh table that replaces the target only once the

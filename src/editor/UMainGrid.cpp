@@ -5,6 +5,7 @@
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
 #include "settings/UStrings.h"
+#include "ui/UCellText.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
@@ -94,8 +95,7 @@ void TfrmMain::sgMainDrawCell(QPainter* Painter, int ACol, int ARow, const QRect
     Painter->fillRect(Rect, ColorFromValue(FReadOnlyColor, palette, QPalette::Base));
     Painter->setPen(ColorFromValue(FReadOnlyTextColor, palette, QPalette::Text));
     Painter->setFont(sgMain->font());
-    Painter->drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      sgMain->Cells(ACol, ARow));
+    DrawCellText(Painter, Rect.adjusted(2, 2, -2, 0), sgMain->Cells(ACol, ARow));
     Painter->restore();
 }
 

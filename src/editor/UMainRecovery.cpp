@@ -8,7 +8,9 @@
 #include "editor/UMain.h"
 #include "editor/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UTargetMemory.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"
 
 #include <QAction>
@@ -30,7 +32,7 @@ constexpr int JournalSyncMs = 1000;
 
 QString TfrmMain::IniPath() const
 {
-    return GetAppFolder() + QStringLiteral("Lingrid.ini");
+    return TargetIniPath();
 }
 
 // ---- Recovery journal
@@ -169,6 +171,7 @@ void TfrmMain::RememberFile(const QString& Path)
 {
     FToFingerprint = std::make_unique<TFileFingerprint>(TFileFingerprint::Of(Path));
     FDeclinedReload.reset();
+    Memory().AddRecent(TRecentKind::Translations, Path);
     if (!FWatcher) {
         FWatcher = new QFileSystemWatcher(this);
         connect(FWatcher, &QFileSystemWatcher::fileChanged, this, [this] {

@@ -1,19 +1,58 @@
 #include "editor/UProgram.h"
 
+#include "editor/UEditorCommandLine.h"
 #include "editor/UMain.h"
+#include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"
 #include "ui/UIcons.h"
 
 #include <QApplication>
+#include <cstdio>
 
-int RunEditor()
+namespace {
+
+void PickTargetIni(const QString& named)
+{
+    const QString path = named.isEmpty() ? FindTargetIni(TargetIniCandidates()) : named;
+    if (!path.isEmpty())
+        UseTargetIni(path);
+}
+
+}
+
+int RunEditor(const TEditorCommandLine& options)
 {
     QApplication::setApplicationName(ApplicationTitle());
     QApplication::setWindowIcon(ApplicationIcon());
+    PickTargetIni(options.Target);
     auto* frmMain = new TfrmMain;
     frmMain->show();
+    if (!frmMain->QuitRequested())
+        frmMain->OpenAtStart(options.Translation, options.Reference);
     const int result = frmMain->QuitRequested() ? 0 : QApplication::exec();
     delete frmMain;
     ReportLeaks();
     return result;
+}
+
+int RunEditor()
+{
+    return RunEditor(TEditorCommandLine{});
+}
+
+int RunEditorFromCommandLine(const QStringList& arguments)
+{
+    const TEditorCommandLine options = ParseEditorCommandLine(arguments);
+    switch (options.Action) {
+    case TEditorCommandLine::Run:
+        return RunEditor(options);
+    case TEditorCommandLine::BadUsage:
+        std::fprintf(stderr, "%s\n", qPrintable(options.Output));
+        return 2;
+    case TEditorCommandLine::ShowHelp:
+    case TEditorCommandLine::ShowVersion:
+        std::fprintf(stdout, "%s\n", qPrintable(options.Output));
+        return 0;
+    }
+    return 2;
 }

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QStringList>
+
+struct TEditorCommandLine;
+
 // The editor from start to end, shared by the entry point and the tests that
 // run the whole program. Needs a QApplication; returns the exit code.
 //
-// Names the application and gives every window its icon, shows the main
-// window and runs the event loop until the main window closes (unless start-up
-// already asked to quit). At the end it frees what the program owns: the main
-// window here, open help windows as the event loop ends (UMyHelp). Windows
-// that Qt or a component owns (a file dialog's completer popup, say) are left
-// to their owners. Then leaks are reported.
+// Names the application and gives every window its icon, picks the target's
+// ini (the one named, else the first of TargetIniCandidates), shows the main
+// window, opens the files named and runs the event loop until the main window
+// closes (unless start-up already asked to quit). At the end it frees what
+// the program owns: the main window here, open help windows as the event loop
+// ends (UMyHelp). Windows that Qt or a component owns (a file dialog's
+// completer popup, say) are left to their owners. Then leaks are reported.
+int RunEditor(const TEditorCommandLine& options);
 int RunEditor();
+
+// The entry point's work: help, version and bad usage (exit code 2) are
+// answered on the console, anything else runs the editor.
+int RunEditorFromCommandLine(const QStringList& arguments);

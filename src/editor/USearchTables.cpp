@@ -69,14 +69,16 @@ bool TSearchTables::FlagValueMatches(int group, const TEntryList& values, const 
         return false;
     const TEntryList& names = *FGroups[size_t(group)].Names;
     std::vector<int> hits;
-    for (int j = 0; j < values.Count(); ++j)
-        if (matcher.Matches(values.ValueViewAt(j))) {
-            // Rows without a name look up the empty name, and the index does
-            // not chain them: such rows are left to the lookups.
-            if (values.NameViewAt(j).isEmpty())
+    for (int j = 0; j < values.Count(); ++j) {
+        // Rows without a name look up the empty name, and the index does not
+        // chain them: when the value they show matches, they are left to the lookups.
+        const bool nameless = values.NameViewAt(j).isEmpty();
+        if (matcher.Matches(nameless ? values.LookupValueOf(values, j) : values.ValueViewAt(j))) {
+            if (nameless)
                 return false;
             hits.push_back(j);
         }
+    }
     for (const int j : hits) {
         // An entry behind an earlier one of the same name is never looked up.
         if (values.FindEntryOf(values, j) != j)

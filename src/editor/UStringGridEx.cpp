@@ -6,10 +6,29 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <limits>
 
 namespace {
+
+// How many lines a row grows to for a long or multi-line text; more is elided.
+constexpr int MaxRowLines = 4;
+// The room the item style leaves around a cell's text.
+constexpr int CellTextMargin = 8;
+
+// Lines the text takes when wrapped at width.
+int WrappedLines(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (text.isEmpty())
+        return 1;
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, std::max(width, 1), std::numeric_limits<int>::max() / 2),
+                             Qt::TextWordWrap, text);
+    return std::max(1, (needed.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+}
 
 // Whether the key is the shortcut of an enabled action of the window: such a
 // key belongs to the action, not to the focused control.
@@ -76,6 +95,24 @@ public:
             FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
     }
 
+    // The full text of a cell that shows it only in part.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        const int width = option.rect.width() - CellTextMargin;
+        const int fitting = std::max(1, (option.rect.height() - CellTextMargin) / metrics.lineSpacing());
+        if (WrappedLines(metrics, text, width) > fitting
+            || (!text.contains(u'\n') && metrics.horizontalAdvance(text) > width && fitting == 1))
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
 protected:
     // The editor handles its own keys and focus.
     bool eventFilter(QObject*, QEvent*) override { return false; }
@@ -115,13 +152,22 @@ bool TCellEditor::event(QEvent* event)
 void TCellEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ToggleSelectAll();
+        if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            InsertLineBreak();
+        else
+            ToggleSelectAll();
         event->accept();
         return;
     }
     if (FGrid->HandleNavigationKey(event))
         return;
     QLineEdit::keyPressEvent(event);
+}
+
+void TCellEditor::InsertLineBreak()
+{
+    // Reported through textEdited, as a typed key is: stored and recorded like one.
+    insert(QStringLiteral("\n"));
 }
 
 void TCellEditor::ToggleSelectAll()
@@ -146,7 +192,6 @@ TStringGridEx::TStringGridEx(QWidget* parent) : QTableView(parent), FModel(new T
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    setWordWrap(false);
     setCornerButtonEnabled(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -158,6 +203,17 @@ TStringGridEx::TStringGridEx(QWidget* parent) : QTableView(parent), FModel(new T
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    setWordWrap(true);
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TStringGridEx::FitVisibleRowHeights);
+    connect(FModel, &QAbstractItemModel::dataChanged, this, &TStringGridEx::FitVisibleRowHeights);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TStringGridEx::FitVisibleRowHeights);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGridEx::FitVisibleRowHeights);
+    // The last column follows the others and the grid's width, never the mouse.
+    horizontalHeader()->setSectionResizeMode(FModel->columnCount() - 1, QHeaderView::Fixed);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logicalIndex) {
+        if (logicalIndex < FModel->columnCount() - 1)
+            StretchLastColumn();
+    });
 }
 
 int TStringGridEx::RowCount() const
@@ -205,7 +261,53 @@ int TStringGridEx::Row() const
 void TStringGridEx::SetColWidth(int col, int width)
 {
     // A width below zero hides the column, as a zero width does.
-    setColumnWidth(col, std::max(width, 0));
+    if (col == FModel->columnCount() - 1) {
+        FLastColumnMinimum = std::max(width, 0);
+        StretchLastColumn();
+    } else {
+        setColumnWidth(col, std::max(width, 0));
+    }
+}
+
+void TStringGridEx::StretchLastColumn()
+{
+    const int last = FModel->columnCount() - 1;
+    int rest = viewport()->width();
+    for (int col = 0; col < last; ++col)
+        rest -= columnWidth(col);
+    setColumnWidth(last, std::max(FLastColumnMinimum, rest));
+}
+
+// Only the rows in view are measured: a group may hold many thousand rows.
+// One-line rows keep the default height.
+void TStringGridEx::FitVisibleRowHeights()
+{
+    if (FFittingRows || FModel->rowCount() == 0)
+        return;
+    FFittingRows = true;
+    const QFontMetrics metrics(font());
+    const int baseHeight = verticalHeader()->defaultSectionSize();
+    for (int row = std::max(rowAt(0), 0); row < FModel->rowCount(); ++row) {
+        if (rowViewportPosition(row) > viewport()->height())
+            break;
+        int lines = 1;
+        for (int col = 0; col < FModel->columnCount(); ++col)
+            lines = std::max(lines, WrappedLines(metrics, FModel->index(row, col).data().toString(),
+                                                 columnWidth(col) - CellTextMargin));
+        const int height = baseHeight + (std::min(lines, MaxRowLines) - 1) * metrics.lineSpacing();
+        if (rowHeight(row) != height)
+            setRowHeight(row, height);
+    }
+    FFittingRows = false;
+}
+
+bool TStringGridEx::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        StretchLastColumn();
+        FitVisibleRowHeights();
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void TStringGridEx::SetTabStop(int col, bool stop)

@@ -23,6 +23,8 @@ protected:
 
 private:
     void ToggleSelectAll();
+    // Shift+Enter and Ctrl+Enter put a line break into the text.
+    void InsertLineBreak();
     TStringGridEx* FGrid;
 };
 
@@ -46,6 +48,7 @@ public:
     // The cursor; Row() is 0 while no data cell is current.
     int Col() const;
     int Row() const;
+    // The last column's width is its least: it stretches to the grid's right edge.
     void SetColWidth(int col, int width);
     void SetTabStop(int col, bool stop);
 
@@ -79,8 +82,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void StretchLastColumn();
+    // Rows in view grow to show up to MaxRowLines lines of their longest cell.
+    void FitVisibleRowHeights();
+    bool FFittingRows = false;
+    int FLastColumnMinimum = 0;
     void MoveByTab(bool forward);
     void MoveTo(const QModelIndex& index);
 

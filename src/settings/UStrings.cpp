@@ -54,6 +54,11 @@ QString FileNamePart(const QString& path)
     return path.mid(cut + 1);
 }
 
+void SetTargetFolder(const QString& folderWithSlash)
+{
+    AppFolderOverride() = folderWithSlash;
+}
+
 void SetAppFolderForTesting(const QString& folderWithSlash)
 {
     AppFolderOverride() = folderWithSlash;

@@ -13,5 +13,7 @@ QString ToFileSystemPath(const QString& configuredPath);
 // The file-name part of a path: the text after its last '/' or '\'.
 QString FileNamePart(const QString& path);
 
+// A target whose ini lies elsewhere: its folder stands in for the program folder.
+void SetTargetFolder(const QString& folderWithSlash);
 // Tests run the program "from" a folder of their own.
 void SetAppFolderForTesting(const QString& folderWithSlash);

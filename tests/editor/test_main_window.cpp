@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [?]"));
         QCOMPARE(w.sgMain->columnWidth(0), 111);
         QCOMPARE(w.sgMain->columnWidth(1), 222);
-        QCOMPARE(w.sgMain->columnWidth(2), 333);
+        // The Translate To column fills the grid, never narrower than the ini's width.
+        QCOMPARE(w.sgMain->columnWidth(2), std::max(333, w.sgMain->viewport()->width() - 111 - 222));
 
         QStringList nodes;
         for (int i = 0; i < w.tvGroups->topLevelItemCount(); ++i)
@@ -145,6 +146,7 @@ private slots:
 
         QCOMPARE(MenuTexts(w.FileMenu),
                  QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...",
+                              "&Recent Translations", "Recent Re&ference Files", "Reopen &Last Session",
                               "Restore &Previous Version…", "E&xit"}));
         QCOMPARE(MenuTexts(w.EditMenu), QStringList({"&Previous Group", "&Next Group", "P&revious Empty",
                                                      "N&ext Empty", "&Auto Grid Focus", "&Delete Orphants"}));
@@ -667,7 +669,12 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Lingrid v. 0.1.0.1 - "));
         QCOMPARE(f.Dialogs.Shown.size(), 1);
         QCOMPARE(f.Dialogs.Shown[0].Title, QStringLiteral("Error"));
-        QCOMPARE(f.Dialogs.Shown[0].Text, QStringLiteral("File Read Error: "));
+        // The box names every place the ini was looked for, beside the program first.
+        QCOMPARE(f.Dialogs.Shown[0].Text.section(u'\n', 0, 3),
+                 QStringLiteral("File Read Error: \n\nNo target settings found. Looked for:\n") + f.Folder()
+                     + QStringLiteral("Lingrid.ini"));
+        QVERIFY(f.Dialogs.Shown[0].Text.contains(qEnvironmentVariable("XDG_CONFIG_HOME")
+                                                 + QStringLiteral("/lingrid/Lingrid.ini")));
         QVERIFY(w.QuitRequested());
     }
 

@@ -3,7 +3,9 @@
 // the event loop; a step may open a modal dialog that the step queued before
 // it answers.
 #include "TMainWindowFixture.h"
+#include "editor/UEditorCommandLine.h"
 #include "editor/UProgram.h"
+#include "settings/UTargetIni.h"
 #include "ui/UHelp.h"
 #include "ui/UIcons.h"
 #include "ui/UMyHelp.h"
@@ -171,11 +173,55 @@ private slots:
 
     // No usable Lingrid.ini: one box, and the program ends without running
     // its event loop.
+    // The files named on the command line are open when the window shows; a
+    // target named with --target is read from its own folder.
+    void commandLineOpensFiles_data()
+    {
+        QTest::addColumn<bool>("targetElsewhere");
+        QTest::newRow("ini beside the program") << false;
+        QTest::newRow("--target") << true;
+    }
+    void commandLineOpensFiles()
+    {
+        QFETCH(bool, targetElsewhere);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        for (const char* name : {"English.xml", "Deutsch.xml"})
+            f.WriteLanguageFile(QStringLiteral("lang/") + QLatin1String(name),
+                                {{QStringLiteral("Main"), {{"Title", QString::fromLatin1(name)}}}});
+        TEditorCommandLine options;
+        options.Translation = f.Folder() + QStringLiteral("lang/Deutsch.xml");
+        options.Reference = f.Folder() + QStringLiteral("lang/English.xml");
+        QTemporaryDir program;
+        if (targetElsewhere) {
+            options.Target = f.Folder() + QStringLiteral("Lingrid.ini");
+            SetAppFolderForTesting(program.path() + u'/');
+        }
+        QStringList headers;
+        QString title;
+        Later([&] {
+            TfrmMain& w = ActiveMainWindow();
+            headers = QStringList{w.sgMain->Cells(1, 0), w.sgMain->Cells(2, 0)};
+            title = w.sgMain->Cells(2, 1);
+            w.close();
+        });
+        QCOMPARE(RunEditor(options), 0);
+        QCOMPARE(f.Dialogs.Texts(), QStringList());
+        QCOMPARE(headers, QStringList({"Translate From [English.xml]", "Translate To [Deutsch.xml]"}));
+        QCOMPARE(title, QStringLiteral("Deutsch.xml"));
+        // Back to the ini beside the program for the tests that follow.
+        SetAppFolderForTesting(f.Folder());
+        UseTargetIni(f.Folder() + QStringLiteral("Lingrid.ini"));
+    }
+
     void noUsableIniShowsOneBoxAndEnds_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::newRow("no ini") << QByteArray();
-        QTest::newRow("no globalized file name") << QByteArray("[Target0]\nDisplayName=Orvo\n");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no ini") << QByteArray()
+                                << QStringLiteral("File Read Error: \n\nNo target settings found. Looked for:");
+        QTest::newRow("no globalized file name") << QByteArray("[Target0]\nDisplayName=Orvo\n")
+                                                 << QStringLiteral("File Read Error: ");
     }
     void noUsableIniShowsOneBoxAndEnds()
     {
@@ -191,7 +237,9 @@ private slots:
                 w->close();
         });
         QCOMPARE(RunEditor(), 0);
-        QCOMPARE(f.Dialogs.Texts(), QStringList{"File Read Error: "});
+        QFETCH(QString, message);
+        QCOMPARE(f.Dialogs.Texts().size(), 1);
+        QCOMPARE(f.Dialogs.Texts()[0].section(u'\n', 0, 2), message);
         QVERIFY(!loopRan);
     }
 };
