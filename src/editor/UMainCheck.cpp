@@ -116,6 +116,8 @@ void TfrmMain::ShowProblemCounts()
     ProblemsPanel->setText(ErrorsAndWarnings(counts));
     ProblemsPanel->setToolTip(QStringLiteral("Problems the checks find in the translation; besides, ")
                               + Counted(counts.Notes, QStringLiteral("note"), QStringLiteral("notes")));
+    // A clean file leaves the room to the progress panel.
+    ProblemsPanel->setHidden(counts.Errors == 0 && counts.Warnings == 0);
 }
 
 // The tree's count cell carries the error mark; the caption stays the group's name.

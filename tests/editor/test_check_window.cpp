@@ -4,6 +4,7 @@
 #include "TScriptedDialogs.h"
 #include "TScriptedFileDialogs.h"
 #include "editor/UGridModel.h"
+#include "ui/UElidedLabel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,6 +114,9 @@ private slots:
         w.GotoEntry(QStringLiteral("Main"), 2);
         QCOMPARE(f.Editor()->toolTip(), Mark(w, 3));
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 1 warning"));
+        QVERIFY(!w.ProblemsPanel->isHidden());
+        QCoreApplication::processEvents();
+        QVERIFY(w.ProblemsPanel->x() > w.ProgressPanel->geometry().right());
         QCOMPARE(ErrorMarks(w), (QList<bool>{false, false}));
 
         // Undo of the typing brings the problem back.

@@ -183,8 +183,8 @@ private slots:
                                       "F4: Toggle Auto Grid Focus", "F1: Help"}));
         // The progress panel comes seventh, after the fixed ones.
         QVERIFY(w.ProgressPanel->x() > fixedEnd);
-        // The checks' counts come eighth.
-        QVERIFY(w.ProblemsPanel->x() > w.ProgressPanel->geometry().right());
+        // The checks' counts come eighth, shown only while there are errors or warnings.
+        QVERIFY(w.ProblemsPanel->isHidden());
         QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY2(w.StatusBar1->width() < designed, "the bar is not narrow");
         int end = 0;
         for (const QLabel* panel : panels) {
-            if (panel->width() == 0)
+            if (panel->isHidden() || panel->width() == 0)
                 continue;
             QVERIFY2(panel->x() >= end, qPrintable(panel->text()));
             end = panel->geometry().right() + 1;
