@@ -28,11 +28,8 @@ int RunExport(const QStringList& args)
                           1, usage))
         return ExitUsage;
     const std::optional<TExchangeFormat> format = ExchangeFormatByName(parser.value(QStringLiteral("format")));
-    if (!format) {
-        PrintError(QStringLiteral("lingrid-tool: unknown format \"%1\"; use xliff or po")
-                       .arg(parser.value(QStringLiteral("format"))));
+    if (!format)
         return ExitUsage;
-    }
     const QString toPath = parser.value(QStringLiteral("to"));
     TStrStrings globalized, from, to;
     globalized.KeepEmpty = true;

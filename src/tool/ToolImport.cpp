@@ -19,11 +19,8 @@ int RunImport(const QStringList& args)
                           "import --globalized G --format xliff|po IN TRANSLATION"))
         return ExitUsage;
     const std::optional<TExchangeFormat> format = ExchangeFormatByName(parser.value(QStringLiteral("format")));
-    if (!format) {
-        PrintError(QStringLiteral("lingrid-tool: unknown format \"%1\"; use xliff or po")
-                       .arg(parser.value(QStringLiteral("format"))));
+    if (!format)
         return ExitUsage;
-    }
     const QString in = parser.positionalArguments().at(0);
     const QString path = parser.positionalArguments().at(1);
     const bool existed = QFileInfo::exists(path);
