@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class TStrStrings;
+
 // A named benchmark that prints its own figures. Register one per file:
 //   LINGRID_BENCH("file format") { ... }
 struct TBench {
@@ -22,6 +24,13 @@ double BestMs(int repeats, const std::function<void()>& fn);
 // Writes the bench's language file of 2,000 sections of 250 entries, values of
 // 40 to 120 characters, to path.
 void WriteLargeFile(const QString& path);
+
+// Loads the file WriteLargeFile wrote as the globalized table (KeepEmpty) and
+// the reference, and makes a translation of every reference text: upper case,
+// every tenth row without its final character and, with extraPlaceholders,
+// every fiftieth with a placeholder too many.
+void LoadTranslatedLargeFile(const QString& path, TStrStrings& globalized, TStrStrings& reference,
+                             TStrStrings& translation, bool extraPlaceholders);
 
 // Resident set size of this process in bytes, now (VmRSS) and at its peak (VmHWM).
 qint64 CurrentResidentBytes();

@@ -18,11 +18,14 @@ double Ratio(double a, double b)
     return b > 0 ? a / b : 0;
 }
 
-// A translation of every reference text: changed everywhere, with a lost
-// final character in every tenth row and a placeholder too many in every
-// fiftieth, so that the checks find problems of several kinds.
-void Translate(const TStrStrings& reference, TStrStrings& translation)
+} // namespace
+
+void LoadTranslatedLargeFile(const QString& path, TStrStrings& globalized, TStrStrings& reference,
+                             TStrStrings& translation, bool extraPlaceholders)
 {
+    globalized.KeepEmpty = true;
+    globalized.LoadFromFile(path);
+    reference.LoadFromFile(path);
     int row = 0;
     for (int s = 0; s < reference.SectionCount(); ++s) {
         const TEntryList& entries = reference.EntriesAt(s);
@@ -30,14 +33,12 @@ void Translate(const TStrStrings& reference, TStrStrings& translation)
             QString text = entries.ValueAt(e).toUpper();
             if (row % 10 == 0)
                 text.chop(1);
-            if (row % 50 == 0)
+            if (extraPlaceholders && row % 50 == 0)
                 text += QStringLiteral(" %d");
             translation.SetValue(reference.SectionName(s), entries.NameAt(e), text);
         }
     }
 }
-
-} // namespace
 
 LINGRID_BENCH("checks and exchange")
 {
@@ -45,10 +46,7 @@ LINGRID_BENCH("checks and exchange")
     const QString path = dir.filePath(QStringLiteral("large.xml"));
     WriteLargeFile(path);
     TStrStrings globalized, reference, translation;
-    globalized.KeepEmpty = true;
-    globalized.LoadFromFile(path);
-    reference.LoadFromFile(path);
-    Translate(reference, translation);
+    LoadTranslatedLargeFile(path, globalized, reference, translation, true);
 
     size_t rows = 0;
     const double fileMs = BestMs(3, [&] { rows = CheckFile(globalized, reference, translation).size(); });

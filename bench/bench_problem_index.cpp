@@ -13,20 +13,7 @@ LINGRID_BENCH("problem index")
     const QString path = dir.filePath(QStringLiteral("large.xml"));
     WriteLargeFile(path);
     TStrStrings globalized, reference, translation;
-    globalized.KeepEmpty = true;
-    globalized.LoadFromFile(path);
-    reference.LoadFromFile(path);
-    // Every row translated, every tenth without its final character.
-    int row = 0;
-    for (int s = 0; s < reference.SectionCount(); ++s) {
-        const TEntryList& entries = reference.EntriesAt(s);
-        for (int e = 0; e < entries.Count(); ++e, ++row) {
-            QString text = entries.ValueAt(e).toUpper();
-            if (row % 10 == 0)
-                text.chop(1);
-            translation.SetValue(reference.SectionName(s), entries.NameAt(e), text);
-        }
-    }
+    LoadTranslatedLargeFile(path, globalized, reference, translation, false);
 
     TProblemIndex index;
     const double buildMs = BestMs(3, [&] { index.Build(globalized, reference, translation, {}); });
