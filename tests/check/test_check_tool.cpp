@@ -50,6 +50,13 @@ const QString Globalized = Fixture("globalized.xml");
 const QString Reference = Fixture("reference.xml");
 const QString Translation = Fixture("translation.xml");
 
+// The fixtures' translation (or the one at translation) exported in format to out.
+TToolRun Export(const QString& format, const QString& out, const QString& translation = Translation)
+{
+    return RunTool({"export", "--globalized", Globalized, "--from", Reference, "--to", translation, "--format", format,
+                    "--source-lang", "en", "--target-lang", "de", out});
+}
+
 } // namespace
 
 class TestCheckTool : public QObject {
@@ -168,8 +175,7 @@ private slots:
             QSKIP("msgfmt (gettext) is not installed");
         QTemporaryDir dir;
         const QString po = dir.filePath("de.po");
-        const TToolRun run = RunTool({"export", "--globalized", Globalized, "--from", Reference, "--to", Translation,
-                                      "--format", "po", "--source-lang", "en", "--target-lang", "de", po});
+        const TToolRun run = Export("po", po);
         QCOMPARE(run.Err, po.toUtf8() + ": 6 units\n");
         QCOMPARE(run.ExitCode, 0);
         QProcess check;
@@ -186,8 +192,7 @@ private slots:
             QSKIP("pocount (translate-toolkit) is not installed");
         QTemporaryDir dir;
         const QString xliff = dir.filePath("de.xlf");
-        const TToolRun run = RunTool({"export", "--globalized", Globalized, "--from", Reference, "--to", Translation,
-                                      "--format", "xliff", "--source-lang", "en", "--target-lang", "de", xliff});
+        const TToolRun run = Export("xliff", xliff);
         QCOMPARE(run.ExitCode, 0);
         QProcess count;
         count.start(pocount, {"--short", "--no-color", xliff});
@@ -221,10 +226,7 @@ private slots:
         const QString path = dir.filePath("t.xml");
         const QString exported = dir.filePath("exported");
         QVERIFY(QFile::copy(Translation, path));
-        QCOMPARE(RunTool({"export", "--globalized", Globalized, "--from", Reference, "--to", path, "--format", format,
-                          "--source-lang", "en", "--target-lang", "de", exported})
-                     .ExitCode,
-                 0);
+        QCOMPARE(Export(format, exported, path).ExitCode, 0);
         QByteArray text = ReadAll(exported);
         for (qsizetype i = 0; i < edits.size(); i += 2) {
             QCOMPARE(text.count(edits[i]), 1);
