@@ -78,10 +78,18 @@ bool Sync(int fd)
     Fail("write", path, SystemReason(error));
 }
 
-// Writes bytes into a new file beside target and renames it over target; old is
-// the file it replaces, or null. Returns false with errno set, and nothing
-// changed, when the new file cannot be created; throws on any later failure.
-bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old, QByteArrayView bytes)
+using TProduce = std::function<void(const TByteSink&)>;
+
+// A failed write inside the sink, carried out of the producer.
+struct TSinkFailure {
+    int Error;
+};
+
+// Writes what produce makes into a new file beside target and renames it over
+// target; old is the file it replaces, or null. Returns false with errno set,
+// and nothing changed, when the new file cannot be created; throws on any later
+// failure, and passes on what produce throws, after removing the new file.
+bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old, const TProduce& produce)
 {
     QByteArray temp;
     int fd = -1;
@@ -106,7 +114,19 @@ bool ReplaceAtomically(const QString& path, const QByteArray& target, const stru
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             fail(errno);
     }
-    if (!WriteAll(fd, bytes) || !Sync(fd))
+    try {
+        produce([fd](QByteArrayView bytes) {
+            if (!WriteAll(fd, bytes))
+                throw TSinkFailure{errno};
+        });
+    } catch (const TSinkFailure& failure) {
+        fail(failure.Error);
+    } catch (...) {
+        ::unlink(temp.constData());
+        ::close(fd);
+        throw;
+    }
+    if (!Sync(fd))
         fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
@@ -148,16 +168,30 @@ void WriteInPlace(const QString& path, const QByteArray& target, QByteArrayView 
         Fail("write", path, SystemReason(errno));
 }
 
+// The in-place write reserves the room for the whole contents first, so it
+// needs them whole.
+void WriteInPlace(const QString& path, const QByteArray& target, const TProduce& produce)
+{
+    QByteArray bytes;
+    produce([&bytes](QByteArrayView piece) { bytes.append(piece); });
+    WriteInPlace(path, target, bytes);
+}
+
 } // namespace
 
 void StoreFile(const QString& path, QByteArrayView bytes)
+{
+    StoreFileFrom(path, [bytes](const TByteSink& sink) { sink(bytes); });
+}
+
+void StoreFileFrom(const QString& path, const TProduce& produce)
 {
     const QByteArray target = FinalTarget(path);
     struct stat old;
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             Fail("write", path, SystemReason(errno));
-        if (!ReplaceAtomically(path, target, nullptr, bytes))
+        if (!ReplaceAtomically(path, target, nullptr, produce))
             Fail("create", path, SystemReason(errno));
         return;
     }
@@ -167,11 +201,11 @@ void StoreFile(const QString& path, QByteArrayView bytes)
         Fail("write", path, SystemReason(errno));
     // A new inode would leave the file's other names with the old text.
     if (old.st_nlink > 1)
-        WriteInPlace(path, target, bytes);
-    else if (!ReplaceAtomically(path, target, &old, bytes)) {
+        WriteInPlace(path, target, produce);
+    else if (!ReplaceAtomically(path, target, &old, produce)) {
         // No file can be made beside it (the folder is not writable): in place.
         if (errno != EACCES && errno != EPERM)
             Fail("create", path, SystemReason(errno));
-        WriteInPlace(path, target, bytes);
+        WriteInPlace(path, target, produce);
     }
 }

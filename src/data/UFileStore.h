@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // Makes bytes the contents of the file at path, following symbolic links.
 //
@@ -14,3 +15,11 @@
 // refused. Throws ELingridError naming the path and the system's reason; on
 // failure the old contents are left as they were.
 void StoreFile(const QString& path, QByteArrayView bytes);
+
+// Hands the contents on in pieces, in order.
+using TByteSink = std::function<void(QByteArrayView)>;
+
+// As StoreFile, with the contents made by produce(sink) while they are written,
+// so that they need not be held whole: an exception from produce leaves the old
+// file as it was. Only a file written in place gets its contents collected first.
+void StoreFileFrom(const QString& path, const std::function<void(const TByteSink&)>& produce);

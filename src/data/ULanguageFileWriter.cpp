@@ -31,11 +31,11 @@ bool NeedsNoEscape(char16_t c, bool attribute)
     return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && (c != u'"' || !attribute);
 }
 
-// The file's UTF-8 text, built whole in memory: nothing touches the file until
-// every character is known to be writable.
+// The file's UTF-8 text, handed on in blocks; a character the file cannot hold
+// throws before the file is replaced.
 class TUtf8Out {
 public:
-    explicit TUtf8Out(qsizetype expectedSize) : FBuffer(expectedSize, Qt::Uninitialized) {}
+    explicit TUtf8Out(const TByteSink& sink) : FBuffer(Block * 16, Qt::Uninitialized), FSink(sink) {}
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t n)
@@ -45,7 +45,11 @@ public:
     }
     // Text or attribute value, escaped; throws TUnwritable.
     void Escaped(QStringView text, bool attribute);
-    QByteArrayView Bytes() const { return QByteArrayView(FBuffer.constData(), qsizetype(FUsed)); }
+    void Flush()
+    {
+        FSink(QByteArrayView(FBuffer.constData(), qsizetype(FUsed)));
+        FUsed = 0;
+    }
 
 private:
     static constexpr qsizetype Block = 4096;
@@ -53,13 +57,17 @@ private:
 
     char* Room(size_t n)
     {
-        if (FUsed + n > size_t(FBuffer.size()))
-            FBuffer.resize(std::max(FBuffer.size() * 2, qsizetype(FUsed + n)));
+        if (FUsed + n > size_t(FBuffer.size())) {
+            Flush();
+            if (n > size_t(FBuffer.size()))
+                FBuffer.resize(qsizetype(n));
+        }
         return FBuffer.data() + FUsed;
     }
 
     QByteArray FBuffer;
     size_t FUsed = 0;
+    const TByteSink& FSink;
 };
 
 void TUtf8Out::Escaped(QStringView text, bool attribute)
@@ -155,22 +163,9 @@ QString CodeText(char32_t code)
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
 }
 
-} // namespace
-
-void WriteLanguageFile(const QString& path, const TStrStrings& table)
+void WriteTable(const TStrStrings& table, const TByteSink& sink)
 {
-    if (path.isEmpty())
-        throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    // About the file's size when its text is mostly ASCII: one allocation, not a
-    // buffer grown and copied again and again.
-    constexpr qsizetype Markup = 40; // "<entry name=\"\"></entry>" and a little escaping
-    qsizetype expectedSize = 1 << 12;
-    for (int s = 0; s < table.SectionCount(); ++s) {
-        expectedSize += table.SectionName(s).size() + Markup;
-        for (const QString& stored : table.EntriesAt(s).FEntries)
-            expectedSize += stored.size() + Markup;
-    }
-    TUtf8Out out(expectedSize);
+    TUtf8Out out(sink);
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const QString section = table.SectionName(s);
@@ -212,5 +207,14 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
         out.Raw("</section>");
     }
     out.Raw("</settings>\n");
-    StoreFile(path, out.Bytes());
+    out.Flush();
+}
+
+} // namespace
+
+void WriteLanguageFile(const QString& path, const TStrStrings& table)
+{
+    if (path.isEmpty())
+        throw ELingridError(QStringLiteral("FileName cannot be blank"));
+    StoreFileFrom(path, [&table](const TByteSink& sink) { WriteTable(table, sink); });
 }

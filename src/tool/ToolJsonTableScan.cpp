@@ -297,11 +297,9 @@ private:
             Shape(where, QStringLiteral("must be an object with a string \"name\" and an array \"entries\""));
             return;
         }
-        const qsizetype section = qsizetype(FSpans.Sections.size());
-        const size_t firstEntry = FSpans.Entries.size();
         TSpan name{0, 0};
+        qsizetype entries = -1; // of the last "entries" array
         bool hasName = false;
-        bool hasEntries = false;
         qsizetype faultyEntry = 0; // of the last "entries", counting from 1
         Object(2, [&](QByteArrayView key) {
             if (key == "name") {
@@ -311,57 +309,50 @@ private:
                 else
                     Value(2);
             } else if (key == "entries") {
-                FSpans.Entries.resize(firstEntry);
                 faultyEntry = 0;
-                hasEntries = *FAt == '[';
-                if (!hasEntries) {
+                entries = *FAt == '[' ? FAt - FBegin : -1;
+                if (entries < 0) {
                     Value(2);
                     return;
                 }
                 qsizetype entry = 0;
                 Array(3, [&] {
                     ++entry;
-                    if (!Pair(section) && !faultyEntry)
+                    if (!Pair() && !faultyEntry)
                         faultyEntry = entry;
                 });
             } else {
                 Value(2);
             }
         });
-        if (!hasName || !hasEntries) {
+        if (!hasName || entries < 0) {
             Shape(where, QStringLiteral("must be an object with a string \"name\" and an array \"entries\""));
         } else if (faultyEntry) {
             Shape(QStringLiteral("entry %1 of %2").arg(faultyEntry).arg(where),
                   QStringLiteral("must be a pair of strings [name, value]"));
         }
-        FSpans.Sections.push_back(name);
+        FSpans.Sections.push_back({name, entries});
     }
 
-    // One element of a section's entries; true for a pair of strings, stored.
-    bool Pair(qsizetype section)
+    // One element of a section's entries; true for a pair of strings.
+    bool Pair()
     {
         if (*FAt != '[') {
             Value(3);
             return false;
         }
-        TSpan strings[2];
         int count = 0;
         bool allStrings = true;
         Array(4, [&] {
             if (*FAt == '"') {
-                const TSpan text = String();
-                if (count < 2)
-                    strings[count] = text;
+                String();
             } else {
                 allStrings = false;
                 Value(4);
             }
             ++count;
         });
-        if (count != 2 || !allStrings)
-            return false;
-        FSpans.Entries.push_back({section, strings[0], strings[1]});
-        return true;
+        return count == 2 && allStrings;
     }
 
     const char* const FBegin;
@@ -384,4 +375,38 @@ TJsonTableSpans ScanJsonTable(QByteArrayView json)
         throw ELingridError(
             QStringLiteral("input is not JSON: %1 at offset %2").arg(error.errorString()).arg(e.Offset));
     }
+}
+
+TJsonEntryWalker::TJsonEntryWalker(QByteArrayView json, const TJsonTableSpans::TSection& section)
+    : FBegin(json.data()), FAt(json.data() + section.Entries + 1)
+{
+}
+
+bool TJsonEntryWalker::Next(TSpan& name, TSpan& value)
+{
+    // The input is known to be sound: a pair opens with '[' and holds two strings.
+    while (*FAt != '[' && *FAt != ']')
+        ++FAt;
+    if (*FAt == ']')
+        return false;
+    name = String();
+    value = String();
+    SkipTo(']');
+    ++FAt;
+    return true;
+}
+
+TSpan TJsonEntryWalker::String()
+{
+    SkipTo('"');
+    const char* const body = ++FAt;
+    while (*FAt != '"')
+        FAt += *FAt == '\\' ? 2 : 1;
+    return {body - FBegin, FAt++ - FBegin};
+}
+
+void TJsonEntryWalker::SkipTo(char c)
+{
+    while (*FAt != c)
+        ++FAt;
 }

@@ -74,13 +74,14 @@ void TableFromJson(QByteArrayView json, TStrStrings& table)
     auto text = [json](TJsonTableSpans::TSpan span) {
         return DecodeJsonString(json.sliced(span.Begin, span.End - span.Begin));
     };
-    qsizetype sectionIndex = -1;
-    QString section;
-    for (const TJsonTableSpans::TEntry& entry : spans.Entries) {
-        if (entry.Section != sectionIndex) {
-            sectionIndex = entry.Section;
-            section = text(spans.Sections[size_t(sectionIndex)]);
-        }
-        table.SetValue(section, text(entry.Name), text(entry.Value));
+    TJsonTableSpans::TSpan name, value;
+    for (const TJsonTableSpans::TSection& section : spans.Sections) {
+        TJsonEntryWalker entries(json, section);
+        if (!entries.Next(name, value))
+            continue;
+        const QString sectionName = text(section.Name);
+        do
+            table.SetValue(sectionName, text(name), text(value));
+        while (entries.Next(name, value));
     }
 }
