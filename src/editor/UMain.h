@@ -242,8 +242,10 @@ public:
     void ProgressEntryChanged(const QString& Group, const QString& Name);
     // What follows every change of the to-table: the progress counts and the
     // find count. ToTableReplaced after a change of the whole table,
-    // ToEntryChanged after one entry changed.
+    // ToGroupChanged after a bulk change of one group, ToEntryChanged after
+    // one entry changed.
     void ToTableReplaced();
+    void ToGroupChanged(const QString& Group);
     void ToEntryChanged(const QString& Group, const QString& Name);
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();

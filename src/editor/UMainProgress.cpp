@@ -3,6 +3,7 @@
 #include "editor/UMain.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UFindState.h"
 #include "ui/UElidedLabel.h"
 
 #include <QHeaderView>
@@ -81,6 +82,7 @@ void TfrmMain::CreateProgressDisplay()
 void TfrmMain::RebuildProgress()
 {
     FProgress.Build(*FGlobalized, *FTo);
+    FFind->Matches.Invalidate();
     // Wide enough for the largest count a group can show, or the check mark.
     int widest = 0;
     for (int g = 0; g < FProgress.GroupCount(); ++g)
@@ -97,8 +99,10 @@ void TfrmMain::RebuildProgress()
 
 void TfrmMain::ProgressGroupChanged(const QString& Group)
 {
-    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group))
+    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group)) {
+        FFind->Matches.InvalidateGroup(g);
         ShowGroupProgress(g);
+    }
     ShowProgress();
     RebuildProblems();
 }
@@ -109,8 +113,10 @@ void TfrmMain::ProgressEntryChanged(const QString& Group, const QString& Name)
     if (items.isEmpty())
         return;
     const int group = tvGroups->indexOfTopLevelItem(items.first());
-    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name))
+    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name)) {
+        FFind->Matches.InvalidateGroup(g);
         ShowGroupProgress(g);
+    }
     ShowProgress();
 }
 
@@ -149,9 +155,17 @@ void TfrmMain::ToTableReplaced()
     RestartFindCount();
 }
 
+void TfrmMain::ToGroupChanged(const QString& Group)
+{
+    ProgressGroupChanged(Group);
+    RestartFindCount();
+}
+
 void TfrmMain::FromTableReplaced()
 {
+    FFind->Matches.Invalidate();
     RebuildProblems();
+    RestartFindCount();
 }
 
 void TfrmMain::ToEntryChanged(const QString& Group, const QString& Name)
