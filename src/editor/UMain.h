@@ -26,13 +26,13 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TElidedLabel;
 class TFindBar;
 class TFindState;
 class TOpenDialog;
 class TTargetMemory;
 enum class TRecentKind;
 class TStrStrings;
+class TStatusPanel;
 class TStringGridEx;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -100,7 +100,7 @@ public:
     QAction* acDeleteOrphants = nullptr;
     QAction* acAutoGridFocus = nullptr;
     // The status bar's seventh panel: how much is translated.
-    TElidedLabel* ProgressPanel = nullptr;
+    TStatusPanel* ProgressPanel = nullptr;
     QAction* acFind = nullptr;
     QAction* acFindNext = nullptr;
     QAction* acFindPrevious = nullptr;

@@ -4,7 +4,7 @@
 
 #include "data/UStrStrings.h"
 #include "editor/UFindState.h"
-#include "ui/UElidedLabel.h"
+#include "ui/UStatusPanel.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -72,10 +72,8 @@ void TfrmMain::CreateProgressDisplay()
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(CountColumn, QHeaderView::Fixed);
 
-    ProgressPanel = new TElidedLabel(StatusBar1);
+    ProgressPanel = new TStatusPanel(StatusBar1);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
-    ProgressPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ProgressPanel->setMargin(1);
     StatusBar1->addWidget(ProgressPanel, 1);
 }
 
@@ -146,7 +144,7 @@ void TfrmMain::ShowProgress()
                     .arg(FProgress.GroupName(group), locale.toString(groupTotal - FProgress.GroupEmpty(group)),
                          locale.toString(groupTotal));
     }
-    ProgressPanel->SetFullText(text);
+    ProgressPanel->setText(text);
 }
 
 void TfrmMain::ToTableReplaced()
