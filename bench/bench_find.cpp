@@ -5,6 +5,7 @@
 #include "data/UStrStrings.h"
 #include "editor/UProgressIndex.h"
 #include "editor/UEntrySearch.h"
+#include "editor/UMatchCache.h"
 #include "editor/URowFilter.h"
 #include "editor/UTextMatcher.h"
 
@@ -41,20 +42,34 @@ LINGRID_BENCH("find")
         const QString how = indexed ? QStringLiteral(", indexed") : QStringLiteral(", by lookups");
         const TRowFilter all;
 
+        // The first search tests every row on its way; later ones go over the
+        // matches it kept, but for the group that a typed text changed.
         const TTextMatcher nearEnd(TFindOptions{QStringLiteral("STRASSE")});
+        TMatchCache matches;
         std::optional<TFoundRow> found;
         const double first = BestMs(5, [&] {
-            found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, nearEnd, fcAll);
+            matches.Invalidate();
+            found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, matches, nearEnd, fcAll);
         });
         if (!found || found->Row != TRowPos{Groups - 1, 248})
             qFatal("the search missed the entry near the end");
-        PrintFigure(QStringLiteral("Find Next, plain text near the end") + how, first, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("Find Next, plain text near the end, first search") + how, first,
+                    QStringLiteral("ms"));
+        const double next = BestMs(5, [&] {
+            matches.InvalidateGroup(Groups / 2);
+            found = FindMatch(tables, all, {0, 0}, TSearchDirection::Forward, matches, nearEnd, fcAll);
+        });
+        if (!found || found->Row != TRowPos{Groups - 1, 248})
+            qFatal("the search over kept matches missed the entry near the end");
+        PrintFigure(QStringLiteral("Find Next, plain text near the end, next step") + how, next,
+                    QStringLiteral("ms"));
 
         const TTextMatcher common(TFindOptions{QStringLiteral("nummer 12")});
         TMatchCounter counter;
         const double count = BestMs(5, [&] {
             counter.Restart();
-            counter.Step(tables, all, common, fcAll, std::numeric_limits<int>::max());
+            matches.Invalidate();
+            counter.Step(tables, all, matches, common, fcAll, std::numeric_limits<int>::max());
         });
         if (counter.Count() != Groups * 11 - Groups)
             qFatal("wrong count: %d", counter.Count());
@@ -65,7 +80,8 @@ LINGRID_BENCH("find")
         const TTextMatcher regex(regexOptions);
         const double regexCount = BestMs(3, [&] {
             counter.Restart();
-            counter.Step(tables, all, regex, fcTo, std::numeric_limits<int>::max());
+            matches.Invalidate();
+            counter.Step(tables, all, matches, regex, fcTo, std::numeric_limits<int>::max());
         });
         PrintFigure(QStringLiteral("Count a regular expression over all translations") + how, regexCount,
                     QStringLiteral("ms"));

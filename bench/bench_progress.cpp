@@ -5,7 +5,7 @@
 #include "Bench.h"
 
 #include "TMainWindowFixture.h"
-#include "ui/UElidedLabel.h"
+#include "ui/UStatusPanel.h"
 
 #include <QElapsedTimer>
 #include <QStatusBar>
@@ -40,7 +40,7 @@ LINGRID_BENCH("progress display")
         w.tvGroups->viewport()->repaint();
         w.StatusBar1->repaint();
     });
-    if (w.ProgressPanel->FullText().isEmpty() || f.To().EntryCount(last) > 1)
+    if (w.ProgressPanel->text().isEmpty() || f.To().EntryCount(last) > 1)
         qFatal("the keys did not reach the table");
     PrintFigure(QStringLiteral("keystroke, 2,000 groups, count and status change"), keystroke, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  with tree and status bar repaint (frame: 16.7)"), repainted, QStringLiteral("ms"));

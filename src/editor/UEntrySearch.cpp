@@ -1,23 +1,34 @@
 #include "editor/UEntrySearch.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UMatchCache.h"
 #include "editor/UProgressIndex.h"
 #include "editor/URowFilter.h"
 #include "editor/UTextMatcher.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace {
 
 // How many rows ahead a scan asks for memory: enough to hide its latency.
 constexpr int PrefetchDistance = 16;
 
-} // namespace
+// A part of a search: the rows of a group whose entry index lies in [Low, End).
+struct TStretch {
+    int Group;
+    int Low = std::numeric_limits<int>::min();
+    int End = std::numeric_limits<int>::max();
+};
 
-std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
-                                 TSearchDirection direction, bool wrap, const std::function<bool(TRowPos)>& accept)
+// Goes through the stretches of a search from `from` in `direction` until
+// `search` finds the entry index of a row in one: the rest of from's group,
+// then group by group, and with `wrap` from the other end on, ending with
+// `from` itself; without, the search ends at the last (first) group.
+std::optional<TFoundRow> SearchStretches(int groups, TRowPos from, TSearchDirection direction, bool wrap,
+                                         const std::function<std::optional<int>(const TStretch&)>& search)
 {
-    const int groups = tables.GroupCount();
     if (groups == 0)
         return std::nullopt;
     const bool forward = direction == TSearchDirection::Forward;
@@ -27,23 +38,18 @@ std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& 
     // The start group comes first with the rows past `from`, and once more at
     // the end, after wrapping, with the rest up to `from`.
     for (int visit = 0, g = start; visit <= groups; ++visit) {
-        const int shown = filter.ShownCount(tables, g);
-        // Places of the rows to examine: [first, last) in the direction's order.
-        const int fromPlace = g == start ? filter.FirstShownFrom(tables, g, from.Index) : 0;
-        const bool fromShown = fromPlace < shown && filter.ShownAt(g, fromPlace) == from.Index;
-        int first = forward ? 0 : shown - 1;
-        int last = forward ? shown : -1;
-        if (visit == 0)
-            first = forward ? fromPlace + (fromShown ? 1 : 0) : fromPlace - 1;
+        TStretch stretch{g};
+        if (visit == 0 && forward)
+            stretch.Low = from.Index + 1;
+        else if (visit == 0)
+            stretch.End = from.Index;
+        else if (visit == groups && forward)
+            stretch.End = from.Index + 1;
         else if (visit == groups)
-            last = forward ? fromPlace + (fromShown ? 1 : 0) : fromPlace - 1;
-        for (int k = first; forward ? k < last : k > last; k += step) {
-            if (const int ahead = k + step * PrefetchDistance; ahead >= 0 && ahead < shown)
-                tables.Prefetch({g, filter.ShownAt(g, ahead)});
-            const TRowPos row{g, filter.ShownAt(g, k)};
-            if (accept(row))
-                return TFoundRow{row, wrapped};
-        }
+            stretch.Low = from.Index;
+        if (stretch.Low < stretch.End)
+            if (const std::optional<int> index = search(stretch))
+                return TFoundRow{{g, *index}, wrapped};
         g += step;
         if (g < 0 || g >= groups) {
             if (!wrap)
@@ -55,20 +61,51 @@ std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& 
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
+                                 TSearchDirection direction, bool wrap, const std::function<bool(TRowPos)>& accept)
+{
+    const bool forward = direction == TSearchDirection::Forward;
+    const int step = forward ? 1 : -1;
+    return SearchStretches(tables.GroupCount(), from, direction, wrap, [&](const TStretch& s) -> std::optional<int> {
+        const int g = s.Group;
+        const int shown = filter.ShownCount(tables, g);
+        // Places of the stretch's rows among the group's shown rows: [begin, end).
+        const int begin = filter.FirstShownFrom(tables, g, s.Low);
+        const int end = filter.FirstShownFrom(tables, g, s.End);
+        for (int k = forward ? begin : end - 1; forward ? k < end : k >= begin; k += step) {
+            if (const int ahead = k + step * PrefetchDistance; ahead >= 0 && ahead < shown)
+                tables.Prefetch({g, filter.ShownAt(g, ahead)});
+            if (const int index = filter.ShownAt(g, k); accept({g, index}))
+                return index;
+        }
+        return std::nullopt;
+    });
+}
+
 std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
-                                   TSearchDirection direction, const TTextMatcher& matcher, int columns)
+                                   TSearchDirection direction, TMatchCache& matches, const TTextMatcher& matcher,
+                                   int columns)
 {
     if (matcher.IsEmpty() || !matcher.IsValid())
         return std::nullopt;
-    // The matches of a group are found all at once, when the search gets there.
-    int group = -1;
-    std::vector<bool> matching;
-    return FindRow(tables, filter, from, direction, true, [&](TRowPos row) {
-        if (row.Group != group) {
-            group = row.Group;
-            matching = tables.MatchingRows(group, matcher, columns);
+    const bool forward = direction == TSearchDirection::Forward;
+    return SearchStretches(tables.GroupCount(), from, direction, true, [&](const TStretch& s) -> std::optional<int> {
+        const std::vector<int>& rows = matches.Rows(tables, s.Group, matcher, columns);
+        const auto begin = std::lower_bound(rows.begin(), rows.end(), s.Low);
+        const auto end = std::lower_bound(begin, rows.end(), s.End);
+        const auto shown = [&](int index) { return filter.RowShown(tables, {s.Group, index}); };
+        if (forward) {
+            if (const auto it = std::find_if(begin, end, shown); it != end)
+                return *it;
+        } else {
+            const auto rbegin = std::make_reverse_iterator(end);
+            const auto rend = std::make_reverse_iterator(begin);
+            if (const auto it = std::find_if(rbegin, rend, shown); it != rend)
+                return *it;
         }
-        return bool(matching[size_t(row.Index)]);
+        return std::nullopt;
     });
 }
 
@@ -97,8 +134,8 @@ void TMatchCounter::Restart()
     FMatches.clear();
 }
 
-bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, const TTextMatcher& matcher,
-                         int columns, int budget)
+bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, TMatchCache& matches,
+                         const TTextMatcher& matcher, int columns, int budget)
 {
     if (matcher.IsEmpty() || !matcher.IsValid())
         FGroup = tables.GroupCount();
@@ -110,12 +147,15 @@ bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, 
         const int shown = filter.ShownCount(tables, FGroup);
         const int end = std::min(shown, FNext + budget);
         budget -= end - FNext;
-        // Found afresh in every slice: the tables may change between slices.
-        const std::vector<bool> matching = tables.MatchingRows(FGroup, matcher, columns);
-        for (; FNext < end; ++FNext) {
-            const TRowPos row{FGroup, filter.ShownAt(FGroup, FNext)};
-            if (matching[size_t(row.Index)])
-                FMatches.push_back(row);
+        if (FNext < end) {
+            // The slice's shown rows lie between these entry indices.
+            const int low = filter.ShownAt(FGroup, FNext);
+            const int high = filter.ShownAt(FGroup, end - 1);
+            const std::vector<int>& rows = matches.Rows(tables, FGroup, matcher, columns);
+            for (auto it = std::lower_bound(rows.begin(), rows.end(), low); it != rows.end() && *it <= high; ++it)
+                if (filter.RowShown(tables, {FGroup, *it}))
+                    FMatches.push_back({FGroup, *it});
+            FNext = end;
         }
         if (FNext >= shown) {
             ++FGroup;

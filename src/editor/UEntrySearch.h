@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+class TMatchCache;
 class TRowFilter;
 class TTextMatcher;
 enum class TSearchDirection;
@@ -22,9 +23,11 @@ struct TFoundRow {
 std::optional<TFoundRow> FindRow(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
                                  TSearchDirection direction, bool wrap, const std::function<bool(TRowPos)>& accept);
 
-// The next (previous) shown row that matches, wrapping around.
+// The next (previous) shown row that matches, wrapping around; the matching
+// rows of each group come from `matches`.
 std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter& filter, TRowPos from,
-                                   TSearchDirection direction, const TTextMatcher& matcher, int columns);
+                                   TSearchDirection direction, TMatchCache& matches, const TTextMatcher& matcher,
+                                   int columns);
 
 // The row of an ID, "Section/Name" or just "Name" (the first group in tree
 // order that has it); names and sections compare as the tables compare them.
@@ -36,8 +39,8 @@ class TMatchCounter {
 public:
     void Restart();
     // Examines up to `budget` further rows; true once every shown row has been.
-    bool Step(const TSearchTables& tables, const TRowFilter& filter, const TTextMatcher& matcher, int columns,
-              int budget);
+    bool Step(const TSearchTables& tables, const TRowFilter& filter, TMatchCache& matches,
+              const TTextMatcher& matcher, int columns, int budget);
     bool Done() const { return FDone; }
     int Count() const { return int(FMatches.size()); }
     // The place of the row among the matches found so far, from 1; 0 when it is none of them.

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "editor/UEntrySearch.h"
+#include "editor/UMatchCache.h"
 #include "editor/URowFilter.h"
 #include "editor/UTextMatcher.h"
 
 #include <QTimer>
 
 // What the main window keeps of the find bar's work: the current search,
-// the row filter and the count that runs between events.
+// the rows that match it, the row filter and the count that runs between events.
 class TFindState {
 public:
     TTextMatcher Matcher;
     int Columns = fcAll;
+    TMatchCache Matches; // told of every change of the tables by the window's change hooks
     TRowFilter Filter;
     TMatchCounter Counter;
     QTimer CountTimer; // single-shot slices of counting while the event loop is idle

@@ -26,13 +26,13 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TElidedLabel;
 class TFindBar;
 class TFindState;
 class TOpenDialog;
 class TTargetMemory;
 enum class TRecentKind;
 class TStrStrings;
+class TStatusPanel;
 class TStringGridEx;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -100,7 +100,7 @@ public:
     QAction* acDeleteOrphants = nullptr;
     QAction* acAutoGridFocus = nullptr;
     // The status bar's seventh panel: how much is translated.
-    TElidedLabel* ProgressPanel = nullptr;
+    TStatusPanel* ProgressPanel = nullptr;
     QAction* acFind = nullptr;
     QAction* acFindNext = nullptr;
     QAction* acFindPrevious = nullptr;
@@ -242,8 +242,10 @@ public:
     void ProgressEntryChanged(const QString& Group, const QString& Name);
     // What follows every change of the to-table: the progress counts and the
     // find count. ToTableReplaced after a change of the whole table,
-    // ToEntryChanged after one entry changed.
+    // ToGroupChanged after a bulk change of one group, ToEntryChanged after
+    // one entry changed.
     void ToTableReplaced();
+    void ToGroupChanged(const QString& Group);
     void ToEntryChanged(const QString& Group, const QString& Name);
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();

@@ -138,7 +138,8 @@ void TfrmMain::FindMatch(TSearchDirection direction)
         return;
     const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
     const TRowPos from = CursorRow(tvGroups, FCurrentGroup, sgMain);
-    const auto found = ::FindMatch(tables, FFind->Filter, from, direction, FFind->Matcher, FFind->Columns);
+    const auto found
+        = ::FindMatch(tables, FFind->Filter, from, direction, FFind->Matches, FFind->Matcher, FFind->Columns);
     FindBar->ShowNote(found && found->Wrapped ? QStringLiteral("Search wrapped") : QString());
     if (!found) {
         FindBar->ShowCount(0, 0, true);
@@ -243,7 +244,7 @@ void TfrmMain::RestartFindCount()
 void TfrmMain::StepFindCount()
 {
     const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
-    if (!FFind->Counter.Step(tables, FFind->Filter, FFind->Matcher, FFind->Columns, CountSlice)) {
+    if (!FFind->Counter.Step(tables, FFind->Filter, FFind->Matches, FFind->Matcher, FFind->Columns, CountSlice)) {
         FindBar->ShowCount(0, FFind->Counter.Count(), false);
         FFind->CountTimer.start(0);
         return;

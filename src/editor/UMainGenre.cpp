@@ -28,7 +28,7 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
         return;
     auto before = FTo->Clone();
     ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
-    ProgressGroupChanged(GenreSection);
+    ToGroupChanged(GenreSection);
     RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
     SelectGroupByName(GenreSection);
     acSave->setEnabled(true);

@@ -57,11 +57,14 @@ private:
 };
 
 // A command that changed the table as a whole (New, Delete Orphants, genre
-// import, a restored version): undo and redo exchange the table with the other one.
+// import, a restored version): undo and redo exchange the table with the
+// other one, and the Translate To header with the one shown with it (New
+// shows "?" over the cleared table).
 class TTableStep : public QUndoCommand {
 public:
+    // Made before the command changes the header.
     TTableStep(TfrmMain& window, const QString& name, std::unique_ptr<TStrStrings> before)
-        : FWindow(window), FOther(std::move(before))
+        : FWindow(window), FOther(std::move(before)), FOtherHeader(window.sgMain->Cells(2, 0))
     {
         setText(name);
     }
@@ -82,6 +85,9 @@ private:
     void Exchange()
     {
         std::swap(FWindow.FTo, FOther);
+        const QString header = FWindow.sgMain->Cells(2, 0);
+        FWindow.sgMain->SetCells(2, 0, FOtherHeader);
+        FOtherHeader = header;
         FWindow.ToTableReplaced();
         const TTableChanges changes = DiffTables(*FOther, *FWindow.FTo);
         FWindow.JournalChanges(changes);
@@ -95,6 +101,7 @@ private:
 
     TfrmMain& FWindow;
     std::unique_ptr<TStrStrings> FOther;
+    QString FOtherHeader;
     bool FDone = false;
 };
 

@@ -3,7 +3,8 @@
 #include "editor/UMain.h"
 
 #include "data/UStrStrings.h"
-#include "ui/UElidedLabel.h"
+#include "editor/UFindState.h"
+#include "ui/UStatusPanel.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -71,16 +72,15 @@ void TfrmMain::CreateProgressDisplay()
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(CountColumn, QHeaderView::Fixed);
 
-    ProgressPanel = new TElidedLabel(StatusBar1);
+    ProgressPanel = new TStatusPanel(StatusBar1);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
-    ProgressPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ProgressPanel->setMargin(1);
     StatusBar1->addWidget(ProgressPanel, 1);
 }
 
 void TfrmMain::RebuildProgress()
 {
     FProgress.Build(*FGlobalized, *FTo);
+    FFind->Matches.Invalidate();
     // Wide enough for the largest count a group can show, or the check mark.
     int widest = 0;
     for (int g = 0; g < FProgress.GroupCount(); ++g)
@@ -97,8 +97,10 @@ void TfrmMain::RebuildProgress()
 
 void TfrmMain::ProgressGroupChanged(const QString& Group)
 {
-    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group))
+    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group)) {
+        FFind->Matches.InvalidateGroup(g);
         ShowGroupProgress(g);
+    }
     ShowProgress();
     RebuildProblems();
 }
@@ -109,8 +111,10 @@ void TfrmMain::ProgressEntryChanged(const QString& Group, const QString& Name)
     if (items.isEmpty())
         return;
     const int group = tvGroups->indexOfTopLevelItem(items.first());
-    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name))
+    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name)) {
+        FFind->Matches.InvalidateGroup(g);
         ShowGroupProgress(g);
+    }
     ShowProgress();
 }
 
@@ -140,7 +144,7 @@ void TfrmMain::ShowProgress()
                     .arg(FProgress.GroupName(group), locale.toString(groupTotal - FProgress.GroupEmpty(group)),
                          locale.toString(groupTotal));
     }
-    ProgressPanel->SetFullText(text);
+    ProgressPanel->setText(text);
 }
 
 void TfrmMain::ToTableReplaced()
@@ -149,9 +153,17 @@ void TfrmMain::ToTableReplaced()
     RestartFindCount();
 }
 
+void TfrmMain::ToGroupChanged(const QString& Group)
+{
+    ProgressGroupChanged(Group);
+    RestartFindCount();
+}
+
 void TfrmMain::FromTableReplaced()
 {
+    FFind->Matches.Invalidate();
     RebuildProblems();
+    RestartFindCount();
 }
 
 void TfrmMain::ToEntryChanged(const QString& Group, const QString& Name)

@@ -63,8 +63,7 @@ void TfrmMain::WriteJournal(const std::vector<TTableChange>& Changes)
         header.FromPath = FFromPath;
         FJournal = TRecoveryJournal::Start(IniPath(), header);
     }
-    for (const TTableChange& change : Changes)
-        FJournal->Append(change);
+    FJournal->AppendAll(Changes);
     if (!FJournalSync) {
         FJournalSync = new QTimer(this);
         FJournalSync->setSingleShot(true);

@@ -77,7 +77,8 @@ std::unique_ptr<TRecoveryJournal> TRecoveryJournal::Start(const QString& iniPath
             throw ELingridError(QStringLiteral("Cannot write the recovery journal ") + path + QStringLiteral(": ")
                                 + journal->FFile.errorString());
         journal->FFile.write(Magic);
-        journal->Write(Payload(HeaderRecord, header.FileName, header.FilePath, header.FromFile, header.FromPath));
+        journal->Write(
+            Frame(Payload(HeaderRecord, header.FileName, header.FilePath, header.FromFile, header.FromPath)));
         return journal;
     }
 }
@@ -143,19 +144,26 @@ TJournalContents TRecoveryJournal::Read() const
 
 void TRecoveryJournal::Append(const TTableChange& change)
 {
-    Write(Payload(quint8(change.Kind), change.Section, change.Name, change.Value));
+    AppendAll({change});
+}
+
+void TRecoveryJournal::AppendAll(const TTableChanges& changes)
+{
+    QByteArray frames;
+    for (const TTableChange& change : changes)
+        frames += Frame(Payload(quint8(change.Kind), change.Section, change.Name, change.Value));
+    Write(frames);
 }
 
 void TRecoveryJournal::AppendFrom(const QString& fromPath)
 {
-    Write(Payload(FromRecord, fromPath));
+    Write(Frame(Payload(FromRecord, fromPath)));
 }
 
-// One write call per record: a killed process leaves whole records behind.
-void TRecoveryJournal::Write(const QByteArray& payload)
+// Whole records in one write call: a killed process leaves whole records behind.
+void TRecoveryJournal::Write(const QByteArray& frames)
 {
-    const QByteArray frame = Frame(payload);
-    if (FFile.write(frame) != frame.size())
+    if (FFile.write(frames) != frames.size())
         throw ELingridError(QStringLiteral("Cannot write the recovery journal ") + FFile.fileName()
                             + QStringLiteral(": ") + FFile.errorString());
     FUnsynced = true;

@@ -43,6 +43,8 @@ public:
     // Reads the records written so far; throws ELingridError when the file is no journal.
     TJournalContents Read() const;
     void Append(const TTableChange& change);
+    // The changes of one step with a single write: many records cost about one.
+    void AppendAll(const TTableChanges& changes);
     void AppendFrom(const QString& fromPath);
     // Makes what was appended survive a power cut.
     void Sync();
@@ -51,7 +53,7 @@ public:
 
 private:
     TRecoveryJournal(const QString& path, std::unique_ptr<QLockFile> lock);
-    void Write(const QByteArray& payload);
+    void Write(const QByteArray& frames);
 
     QFile FFile;
     std::unique_ptr<QLockFile> FLock;

@@ -12,6 +12,8 @@ struct TFindOptions {
     bool MatchCase = false;
     bool WholeWords = false;
     bool RegularExpression = false;
+
+    bool operator==(const TFindOptions&) const = default;
 };
 
 // Whether a text contains what the options describe. Without Match case texts

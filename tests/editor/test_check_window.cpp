@@ -4,7 +4,7 @@
 #include "TScriptedDialogs.h"
 #include "TScriptedFileDialogs.h"
 #include "editor/UGridModel.h"
-#include "ui/UElidedLabel.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
 #include <QLabel>

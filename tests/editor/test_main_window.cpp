@@ -1,7 +1,7 @@
 #include "TMainWindowFixture.h"
 #include "data/ULeakRegistry.h"
 #include "data/ULingridError.h"
-#include "ui/UElidedLabel.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(w.ProgressPanel->x() > fixedEnd);
         // The checks' counts come eighth, shown only while there are errors or warnings.
         QVERIFY(w.ProblemsPanel->isHidden());
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 
     // A narrow window squeezes the status bar: each panel keeps to its own

@@ -2,9 +2,11 @@
 // group tree, the translated share in the status bar.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
-#include "ui/UElidedLabel.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -34,6 +36,17 @@ void TypeInto(TMainWindowFixture& f, const QString& group, int index, const QStr
         QTest::keyClicks(f.Editor(), text);
 }
 
+// The tool tip the widget shows when the mouse rests on it; empty for none.
+QString ToolTipOf(QWidget* widget)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(an earlier tool tip stays)");
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 } // namespace
 
 class TestProgressWindow : public QObject {
@@ -48,20 +61,20 @@ private slots:
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
 
         TypeInto(f, QStringLiteral("Main"), 1, QStringLiteral("Lopeta"));
         QCOMPARE(Counts(w), (QStringList{"4", "3", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("1 of 11 translated (9 %), Main: 1/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("1 of 11 translated (9 %), Main: 1/5"));
 
         TypeInto(f, QStringLiteral("Main"), 1, QString());
         QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
 
         for (int i = 0; i < 3; ++i)
             TypeInto(f, QStringLiteral("Dialogs"), i, QStringLiteral("ok"));
         QCOMPARE(Counts(w), (QStringList{"5", "done", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("3 of 11 translated (27 %), Dialogs: 3/3"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("3 of 11 translated (27 %), Dialogs: 3/3"));
         TypeInto(f, QStringLiteral("Dialogs"), 2, QString());
         QCOMPARE(Counts(w), (QStringList{"5", "1", "3"}));
         // The group's name stays the caption.
@@ -84,7 +97,7 @@ private slots:
         files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
         w.acOpen->trigger();
         QCOMPARE(Counts(w), (QStringList{"3", "done", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("5 of 11 translated (45 %), Main: 2/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("5 of 11 translated (45 %), Main: 2/5"));
 
         files.Choose(f.Folder() + QStringLiteral("lang/broken.xml"));
         w.acOpen->trigger();
@@ -97,25 +110,27 @@ private slots:
         f.Dialogs.Answer(QMessageBox::Yes); // clear the unsaved translation
         w.acNew->trigger();
         QCOMPARE(Counts(w), (QStringList{"5", "3", "3"}));
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 
     // The panel takes what the six fixed panels leave; a text too long for it
-    // is cut short with "…" and shows whole once there is room.
+    // is cut short with "…", its whole text the tool tip, and shows whole once
+    // there is room.
     void panelFitsItsText()
     {
         TMainWindowFixture f;
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
-        const QString full = w.ProgressPanel->FullText();
-        QCOMPARE(w.ProgressPanel->toolTip(), full);
-        w.resize(w.width() - w.ProgressPanel->width() + 80, w.height());
-        QTRY_VERIFY(w.ProgressPanel->text().endsWith(u'…'));
-        QVERIFY(full.startsWith(w.ProgressPanel->text().chopped(1)));
-        QVERIFY(w.ProgressPanel->fontMetrics().horizontalAdvance(w.ProgressPanel->text())
-                <= w.ProgressPanel->contentsRect().width());
+        TStatusPanel* panel = w.ProgressPanel;
+        const QString full = panel->text();
+        w.resize(w.width() - panel->width() + 80, w.height());
+        QTRY_VERIFY(panel->ShownText().endsWith(u'…'));
+        QVERIFY(full.startsWith(panel->ShownText().chopped(1)));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->ShownText()) <= panel->contentsRect().width());
+        QCOMPARE(ToolTipOf(panel), full);
         w.resize(1600, w.height());
-        QTRY_COMPARE(w.ProgressPanel->text(), full);
+        QTRY_COMPARE(panel->ShownText(), full);
+        QCOMPARE(ToolTipOf(panel), QString());
     }
 
     // Counts and the status bar group digits as the user's locale does.
@@ -130,7 +145,7 @@ private slots:
         TfrmMain& w = f.Show();
         TypeInto(f, QStringLiteral("Big"), 0, QStringLiteral("eins"));
         QCOMPARE(Counts(w), QStringList{"1.499"});
-        QCOMPARE(w.ProgressPanel->FullText(), QStringLiteral("1 of 1.500 translated (0 %), Big: 1/1.500"));
+        QCOMPARE(w.ProgressPanel->text(), QStringLiteral("1 of 1.500 translated (0 %), Big: 1/1.500"));
     }
 };
 

@@ -24,6 +24,23 @@ private slots:
         QTest::newRow("adjacent orphans in one section") << "Main:a=1,b=2,Quit=Q,c=3" << glob << 3 << "Main:Quit=Q";
         QTest::newRow("empty to-table") << "" << glob << 0 << "";
         QTest::newRow("empty globalized table") << "Main:Quit=Q;Misc:x=X" << "" << 2 << "";
+        QTest::newRow("kept entries after orphans, in order") << "Misc:a=1,z=Z,b=2,c=3,x=a=b,d=4,y=Y" << glob << 4
+                                                              << "Misc:z=Z,x=a=b,y=Y";
+        QTest::newRow("names repeating") << "Misc:a=1,x=1,X=2,b=2,x=3" << glob << 2 << "Misc:x=1,X=2,x=3";
+    }
+
+    // Entries without a name, or with the empty one, that the globalized
+    // table knows by the empty name, stay as they are.
+    void deleteOrphantsKeepsEmptyNames()
+    {
+        TStrStrings toTable;
+        TStrStrings globalizedTable;
+        globalizedTable.KeepEmpty = true;
+        FillTable(toTable, QStringLiteral("Main:Gone=G,Plain,=E,Quit=Q,Old=O"));
+        FillTable(globalizedTable, QStringLiteral("Main:=,Quit="));
+        QCOMPARE(DeleteOrphants(toTable, globalizedTable), 2);
+        QCOMPARE(TableText(toTable), QStringLiteral("Main:=,=,Quit=Q"));
+        QCOMPARE(toTable.GetValue(QStringLiteral("Main"), QString()), QStringLiteral("E"));
     }
     void deleteOrphants()
     {
@@ -44,6 +61,17 @@ private slots:
         QCOMPARE(DeleteOrphants(toTable, globalizedTable), count);
         QCOMPARE(TableText(toTable), after);
         QCOMPARE(TableText(globalizedTable), globalizedBefore);
+        // Lookups by name find what a scan from the start finds.
+        for (int s = 0; s < toTable.SectionCount(); ++s) {
+            const TEntryList& entries = toTable.EntriesAt(s);
+            for (int i = 0; i < entries.Count(); ++i) {
+                int first = 0;
+                while (!NamesMatch(entries.NameAt(first), entries.NameAt(i)))
+                    ++first;
+                if (!entries.NameAt(i).isEmpty())
+                    QCOMPARE(entries.FindEntry(entries.NameAt(i)), first);
+            }
+        }
     }
 
     void replaceExtension_data()

@@ -1,6 +1,7 @@
 #include "data/UStrStrings.h"
 #include "editor/UProgressIndex.h"
 #include "editor/UEntrySearch.h"
+#include "editor/UMatchCache.h"
 #include "editor/URowFilter.h"
 #include "editor/UTextMatcher.h"
 
@@ -76,23 +77,28 @@ void SearchAndCount(const TSearchTables& tables, const TFindOptions& options, in
 {
     const TRowFilter all;
     const TTextMatcher matcher(options);
-    const auto result = FindMatch(tables, all, from,
-                                  forward ? TSearchDirection::Forward : TSearchDirection::Backward, matcher,
-                                  columns);
-    QCOMPARE(result.has_value(), found.Index >= 0);
-    if (result) {
-        QCOMPARE(result->Row, found);
-        QCOMPARE(result->Wrapped, wrapped);
+    TMatchCache matches;
+    // A second search over the matches kept from the first finds the same.
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto result = FindMatch(tables, all, from,
+                                      forward ? TSearchDirection::Forward : TSearchDirection::Backward, matches,
+                                      matcher, columns);
+        QCOMPARE(result.has_value(), found.Index >= 0);
+        if (result) {
+            QCOMPARE(result->Row, found);
+            QCOMPARE(result->Wrapped, wrapped);
+        }
     }
 
     // Counting in slices of one row gives what one go gives.
     TMatchCounter whole, sliced;
-    QVERIFY(whole.Step(tables, all, matcher, columns, 1000));
-    while (!sliced.Step(tables, all, matcher, columns, 1)) {}
+    TMatchCache fresh;
+    QVERIFY(whole.Step(tables, all, matches, matcher, columns, 1000));
+    while (!sliced.Step(tables, all, fresh, matcher, columns, 1)) {}
     QCOMPARE(whole.Count(), count);
     QCOMPARE(sliced.Count(), count);
-    if (result)
-        QVERIFY(whole.PlaceOf(result->Row) > 0);
+    if (found.Index >= 0)
+        QVERIFY(whole.PlaceOf(found) > 0);
 }
 
 } // namespace
@@ -252,6 +258,30 @@ private slots:
         QCOMPARE(lookups.MatchingRows(0, matcher, columns), expected);
     }
 
+    // Kept matches hold until the search changes or a change of the group's
+    // rows is reported; other groups keep theirs.
+    void keptMatches()
+    {
+        TTables t;
+        const TSearchTables tables = t.Search();
+        TMatchCache matches;
+        const TTextMatcher strasse(Options("strasse", ""));
+        QCOMPARE(matches.Rows(tables, 0, strasse, fcAll), std::vector<int>{1});
+        QCOMPARE(matches.Rows(tables, 1, strasse, fcAll), std::vector<int>{});
+
+        t.To.SetValue("Dialogs", "Cancel", "Strasse");
+        t.To.SetValue("Main", "Title", "Strasse");
+        matches.InvalidateGroup(1);
+        QCOMPARE(matches.Rows(tables, 1, strasse, fcAll), std::vector<int>{1});
+        QCOMPARE(matches.Rows(tables, 0, strasse, fcAll), std::vector<int>{1}); // no change reported yet
+        matches.Invalidate();
+        QCOMPARE(matches.Rows(tables, 0, strasse, fcAll), (std::vector<int>{0, 1}));
+
+        QCOMPARE(matches.Rows(tables, 0, strasse, fcID), std::vector<int>{});
+        QCOMPARE(matches.Rows(tables, 0, TTextMatcher(Options("Strasse", "c")), fcAll), std::vector<int>{0});
+        QCOMPARE(matches.Rows(tables, 0, TTextMatcher(Options("title", "")), fcAll), std::vector<int>{0});
+    }
+
     // Only Empty keeps the rows without translation; Filter keeps matching
     // ones; search, count and Next Empty see only what is kept.
     void filter_data()
@@ -273,14 +303,18 @@ private slots:
         QVERIFY(!filter.RowShown(tables, {1, 0}));
 
         const TTextMatcher recording(Options("recording", ""));
-        auto found = FindMatch(tables, filter, {1, 1}, TSearchDirection::Forward, recording, fcAll);
+        TMatchCache matches;
+        auto found = FindMatch(tables, filter, {1, 1}, TSearchDirection::Forward, matches, recording, fcAll);
         QVERIFY(found);
         QCOMPARE(found->Row, (TRowPos{2, 0}));
-        found = FindMatch(tables, filter, {2, 0}, TSearchDirection::Forward, recording, fcAll);
+        found = FindMatch(tables, filter, {2, 0}, TSearchDirection::Forward, matches, recording, fcAll);
         QCOMPARE(found->Row, (TRowPos{2, 0})); // Main/Title matches too, but is hidden
         QVERIFY(found->Wrapped);
+        found = FindMatch(tables, filter, {2, 0}, TSearchDirection::Backward, matches, recording, fcAll);
+        QCOMPARE(found->Row, (TRowPos{2, 0}));
+        QVERIFY(found->Wrapped);
         TMatchCounter counter;
-        counter.Step(tables, filter, recording, fcAll, 100);
+        counter.Step(tables, filter, matches, recording, fcAll, 100);
         QCOMPARE(counter.Count(), 1);
 
         const auto empty = FindRow(tables, filter, {1, 1}, TSearchDirection::Forward, false,

@@ -156,6 +156,42 @@ private slots:
         QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 matches"));
     }
 
+    // Find Next sees every change of the tables: typing, its undo, another
+    // reference file and a change of a whole group.
+    void findNextFollowsChanges()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        const auto findNextFrom = [&](const QString& group, int entry) {
+            w.GotoEntry(group, entry);
+            w.acFindNextExecute();
+            return std::pair(f.CurrentGroupName(), w.sgMain->Row());
+        };
+        using TCell = std::pair<QString, int>;
+        FindFirst(w, QStringLiteral("krimi"));
+        QCOMPARE(findNextFrom("Main", 0), TCell("Main", 1));
+        QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("No matches"));
+
+        w.GotoEntry(QStringLiteral("Genre"), 2);
+        w.sgMainSetEditText(2, 3, QStringLiteral("Krimi"));
+        QCOMPARE(findNextFrom("Main", 0), TCell("Genre", 3));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("1 of 1 matches"));
+
+        w.acUndo->trigger();
+        QCOMPARE(findNextFrom("Main", 0), TCell("Main", 1));
+
+        f.WriteLanguageFile(QStringLiteral("lang/ref.xml"), {{"Dialogs", {{"Yes", "Krimi ja"}}}});
+        w.OpenReference(f.Folder() + QStringLiteral("lang/ref.xml"));
+        QCOMPARE(findNextFrom("Main", 0), TCell("Dialogs", 3));
+
+        f.To().SetValue(QStringLiteral("Genre"), QStringLiteral("16"), QStringLiteral("Krimi"));
+        w.ToGroupChanged(QStringLiteral("Genre"));
+        QCOMPARE(findNextFrom("Dialogs", 2), TCell("Genre", 1));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 of 2 matches"));
+    }
+
     void gotoId_data()
     {
         QTest::addColumn<QString>("id");

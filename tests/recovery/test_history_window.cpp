@@ -82,9 +82,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("saveAfterDo");
         QTest::addColumn<bool>("saveAfterUndo");
-        QTest::newRow("typing") << "typing" << "typing in Main/Title" << true << false;
-        QTest::newRow("New") << "New" << "New" << false << true;
-        QTest::newRow("Delete Orphants") << "Delete Orphants" << "Delete Orphants" << true << false;
+        QTest::addColumn<QString>("headerAfterDo"); // of the Translate To column
+        const QString opened = QStringLiteral("Translate To [fi.xml]");
+        QTest::newRow("typing") << "typing" << "typing in Main/Title" << true << false << opened;
+        QTest::newRow("New") << "New" << "New" << false << true << "Translate To [?]";
+        QTest::newRow("Delete Orphants") << "Delete Orphants" << "Delete Orphants" << true << false << opened;
     }
     void undoRedoSteps()
     {
@@ -92,6 +94,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, saveAfterDo);
         QFETCH(bool, saveAfterUndo);
+        QFETCH(QString, headerAfterDo);
         TMainWindowFixture f;
         TScriptedFileDialogs files;
         TfrmMain& w = ShowWithFinnish(f, files);
@@ -104,6 +107,7 @@ private slots:
         const QStringList done = Entries(f);
         QVERIFY(done != opened);
         QCOMPARE(w.acSave->isEnabled(), saveAfterDo);
+        QCOMPARE(w.sgMain->Cells(2, 0), headerAfterDo);
         QCOMPARE(w.acUndo->text(), QStringLiteral("&Undo ") + name);
         QVERIFY(w.TranslationMenu()->actions().at(0)->text().startsWith(QStringLiteral("&Undo ") + name + u'\t'));
 
@@ -113,10 +117,12 @@ private slots:
         QCOMPARE(w.acSave->isEnabled(), saveAfterUndo);
         QCOMPARE(w.acRedo->text(), QStringLiteral("&Redo ") + name);
         QCOMPARE(w.sgMain->Cells(2, 1), QStringLiteral("Otsikko"));
+        QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [fi.xml]"));
 
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Entries(f), done);
         QCOMPARE(w.acSave->isEnabled(), saveAfterDo);
+        QCOMPARE(w.sgMain->Cells(2, 0), headerAfterDo);
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Entries(f), done);

@@ -131,7 +131,8 @@ private slots:
             journal->Append({TTableChange::SetEntry, "Main", "Title", "Otsikko"});
             journal->Append({TTableChange::DropSection, "Extra", {}, {}});
             journal->AppendFrom(QStringLiteral("/lang/de.xml"));
-            journal->Append({TTableChange::SetEntry, "Main", "Quit", QString(3000, u'ä')});
+            journal->AppendAll({{TTableChange::SetEntry, "Main", "Quit", QString(3000, u'ä')},
+                                {TTableChange::SetEntry, "Main", "Open", "Avaa"}});
             journal->Sync();
         }
         QVERIFY(path.startsWith(FHome.filePath(QStringLiteral("state/lingrid/recovery/"))));
@@ -142,9 +143,10 @@ private slots:
         QCOMPARE(contents.Header.FilePath, QStringLiteral("/lang/fi.xml"));
         QVERIFY(contents.Header.FromFile);
         QCOMPARE(contents.Header.FromPath, QStringLiteral("/lang/de.xml"));
-        QCOMPARE(contents.Changes.size(), size_t(3));
+        QCOMPARE(contents.Changes.size(), size_t(4));
         QCOMPARE(contents.Changes[1].Kind, TTableChange::DropSection);
         QCOMPARE(contents.Changes[2].Value, QString(3000, u'ä'));
+        QCOMPARE(contents.Changes[3].Name, QStringLiteral("Open"));
         // Another target has no journal.
         QVERIFY(TRecoveryJournal::LeftBehind(QStringLiteral("/targets/two/Lingrid.ini")).empty());
         left[0]->Discard();

@@ -1,0 +1,34 @@
+#include "editor/UMatchCache.h"
+
+#include "editor/USearchTables.h"
+
+const std::vector<int>& TMatchCache::Rows(const TSearchTables& tables, int group, const TTextMatcher& matcher,
+                                          int columns)
+{
+    if (matcher.Options() != FOptions || columns != FColumns || int(FGroups.size()) != tables.GroupCount()) {
+        FOptions = matcher.Options();
+        FColumns = columns;
+        FGroups.assign(size_t(tables.GroupCount()), {});
+    }
+    TGroup& kept = FGroups[size_t(group)];
+    if (!kept.Known) {
+        const std::vector<bool> matching = tables.MatchingRows(group, matcher, columns);
+        kept.Rows.clear();
+        for (size_t i = 0; i < matching.size(); ++i)
+            if (matching[i])
+                kept.Rows.push_back(int(i));
+        kept.Known = true;
+    }
+    return kept.Rows;
+}
+
+void TMatchCache::Invalidate()
+{
+    FGroups.clear();
+}
+
+void TMatchCache::InvalidateGroup(int group)
+{
+    if (group >= 0 && group < int(FGroups.size()))
+        FGroups[size_t(group)].Known = false;
+}
