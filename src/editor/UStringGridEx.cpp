@@ -604,6 +604,8 @@ void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex
         FHoldFocus = true;
         closePersistentEditor(previous);
         FHoldFocus = false;
+        // Typing stores no data change; the row left behind shows its lines now.
+        FitVisibleRowHeights();
     }
     if (!current.isValid() || !(FModel->flags(current) & Qt::ItemIsEditable)) {
         if (hadFocus)

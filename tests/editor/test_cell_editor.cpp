@@ -100,6 +100,22 @@ private slots:
         QCOMPARE(editor->geometry(), w.sgMain->visualRect(w.sgMain->model()->index(0, 2)));
     }
 
+    // Left behind, a typed text of several lines shows them in its row, as a
+    // stored one does.
+    void rowLeftBehindShowsItsLines()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        TCellEditor* editor = EditorOn(f, 0, {});
+        QTest::keyClicks(editor, u"a"_s);
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor, u"b"_s);
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(w.sgMain->Row(), 2);
+        QCOMPARE(w.sgMain->rowHeight(0), w.sgMain->LinesHeight(2));
+    }
+
     // A cell near the grid's bottom grows only as far as the grid shows.
     void stopsAtTheBottomOfTheGrid()
     {
