@@ -9,13 +9,15 @@ namespace {
 
 constexpr int BreakProperty = QTextFormat::UserProperty;
 
-// The length of the line break at index, 0 when there is none.
+// The length of the line break at index, 0 when there is none. The document
+// also breaks at its two frame marks (U+FDD0, U+FDD1), so they are kept the
+// same way.
 qsizetype BreakLength(const QString& text, qsizetype index)
 {
     const QChar c = text[index];
     if (c == u'\r')
         return index + 1 < text.size() && text[index + 1] == u'\n' ? 2 : 1;
-    return c == u'\n' || c == QChar::ParagraphSeparator ? 1 : 0;
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1) ? 1 : 0;
 }
 
 QString BreakBefore(const QTextBlock& block)

@@ -282,8 +282,8 @@ void TCellEditor::InsertAtCaret(const QString& text)
 void TCellEditor::ToggleSelectAll()
 {
     const QTextCursor cursor = textCursor();
-    const bool allSelected = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
-    if (!document()->isEmpty() && allSelected)
+    const int end = document()->characterCount() - 1;
+    if (end > 0 && cursor.selectionStart() == 0 && cursor.selectionEnd() == end)
         deselect();
     else
         selectAll();

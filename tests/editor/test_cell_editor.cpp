@@ -147,6 +147,7 @@ private slots:
         QTest::newRow("undone delete") << u"a\rb\r\nc"_s << u"<<~"_s << u"a\rb\r\n"_s;
         QTest::newRow("mixed breaks") << u"a\rb\u2029c\r\nd\ne"_s << u"x"_s << u"a\rb\u2029c\r\nd\nex"_s;
         QTest::newRow("tabs and no-break spaces") << u"\ta\u00a0b\t"_s << u"c"_s << u"\ta\u00a0b\tc"_s;
+        QTest::newRow("frame marks") << u"a\uFDD0b\uFDD1c"_s << u"x"_s << u"a\uFDD0b\uFDD1cx"_s;
         QTest::newRow("line separator") << u"a\u2028b"_s << u"|c"_s << u"a\u2028b\nc"_s;
     }
     void storedTextKeptExactly()
