@@ -153,7 +153,6 @@ void TfrmMain::acUndoExecute()
     TCellEditor* editor = sgMain->InplaceEditor();
     if (editor && editor->hasFocus() && editor->isUndoAvailable()) {
         editor->undo();
-        sgMain->EditorTextEdited(editor->text());
         return;
     }
     History->undo();
@@ -164,7 +163,6 @@ void TfrmMain::acRedoExecute()
     TCellEditor* editor = sgMain->InplaceEditor();
     if (!History->canRedo() && editor && editor->hasFocus() && editor->isRedoAvailable()) {
         editor->redo();
-        sgMain->EditorTextEdited(editor->text());
         return;
     }
     History->redo();

@@ -1,15 +1,20 @@
 #include "editor/UStringGridEx.h"
 
 #include "data/ULingridError.h"
+#include "editor/UCellEditorText.h"
 #include "editor/UGridModel.h"
 
 #include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QToolTip>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -73,7 +78,7 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        auto* edit = static_cast<QLineEdit*>(editor);
+        auto* edit = static_cast<TCellEditor*>(editor);
         const QString text = index.data(Qt::EditRole).toString();
         if (edit->text() != text) {
             edit->setText(text);
@@ -85,7 +90,7 @@ public:
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        editor->setGeometry(option.rect);
+        static_cast<TCellEditor*>(editor)->PlaceInCell(option.rect);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -125,12 +130,87 @@ private:
 
 // ---- TCellEditor
 
-TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QLineEdit(parent), FGrid(grid)
+TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QPlainTextEdit(parent), FGrid(grid)
 {
-    setFrame(true);
-    // A value may be as long as the tables allow; the editor must not cut it.
-    setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textEdited, FGrid, &TStringGridEx::EditorTextEdited);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // One line sits in a one-line row as in a line edit; the editor's scroll
+    // range counts one pixel more than the lines and margins.
+    const int room = FGrid->CellHeight(1) - 2 * frameWidth() - fontMetrics().lineSpacing() - 1;
+    document()->setDocumentMargin(std::max(room / 2, 0));
+    // The margin is a format change that the undo history would offer.
+    document()->clearUndoRedoStacks();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        FitHeight();
+        ReportEdit();
+    });
+    connect(this, &TCellEditor::textEdited, FGrid, &TStringGridEx::EditorTextEdited);
+}
+
+QString TCellEditor::text() const
+{
+    return StoredText(*document(), 0, document()->characterCount() - 1);
+}
+
+void TCellEditor::setText(const QString& text)
+{
+    FText = text;
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    InsertStoredText(cursor, text);
+    document()->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::End);
+}
+
+QString TCellEditor::selectedText() const
+{
+    const QTextCursor cursor = textCursor();
+    return StoredText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+bool TCellEditor::hasSelectedText() const
+{
+    return textCursor().hasSelection();
+}
+
+void TCellEditor::setSelection(int start, int length)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void TCellEditor::deselect()
+{
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    setTextCursor(cursor);
+}
+
+void TCellEditor::end(bool mark)
+{
+    moveCursor(QTextCursor::End, mark ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+}
+
+bool TCellEditor::isUndoAvailable() const
+{
+    return document()->isUndoAvailable();
+}
+
+bool TCellEditor::isRedoAvailable() const
+{
+    return document()->isRedoAvailable();
+}
+
+void TCellEditor::ReportEdit()
+{
+    const QString now = text();
+    if (now == FText)
+        return;
+    FText = now;
+    emit textEdited(now);
 }
 
 bool TCellEditor::event(QEvent* event)
@@ -146,7 +226,7 @@ bool TCellEditor::event(QEvent* event)
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && FGrid->HandleNavigationKey(key))
             return true;
     }
-    return QLineEdit::event(event);
+    return QPlainTextEdit::event(event);
 }
 
 void TCellEditor::keyPressEvent(QKeyEvent* event)
@@ -159,23 +239,107 @@ void TCellEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Up and Down move within a text of several lines, and between rows from its first and last line.
+    const bool plainArrow = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (plainArrow && ((event->key() == Qt::Key_Up && CaretCanMove(QTextCursor::Up)) ||
+                       (event->key() == Qt::Key_Down && CaretCanMove(QTextCursor::Down)))) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     if (FGrid->HandleNavigationKey(event))
         return;
-    QLineEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// Leaving the editor drops its selection, as in a line edit; a menu or
+// another window only passes by.
+void TCellEditor::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        deselect();
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+bool TCellEditor::CaretCanMove(QTextCursor::MoveOperation move) const
+{
+    QTextCursor probe = textCursor();
+    return probe.movePosition(move);
 }
 
 void TCellEditor::InsertLineBreak()
 {
     // Reported through textEdited, as a typed key is: stored and recorded like one.
-    insert(QStringLiteral("\n"));
+    InsertAtCaret(QStringLiteral("\n"));
+}
+
+void TCellEditor::InsertAtCaret(const QString& text)
+{
+    QTextCursor cursor = textCursor();
+    InsertStoredText(cursor, text);
+    setTextCursor(cursor);
 }
 
 void TCellEditor::ToggleSelectAll()
 {
-    if (!text().isEmpty() && selectedText() == text())
+    const QTextCursor cursor = textCursor();
+    const int end = document()->characterCount() - 1;
+    if (end > 0 && cursor.selectionStart() == 0 && cursor.selectionEnd() == end)
         deselect();
     else
         selectAll();
+}
+
+// The clipboard gets the text as stored, not as the document's plain text
+// (which turns no-break spaces into spaces).
+QMimeData* TCellEditor::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    data->setText(selectedText());
+    return data;
+}
+
+// Pasted and dropped text keeps its line breaks.
+void TCellEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText())
+        InsertAtCaret(source->text());
+}
+
+void TCellEditor::PlaceInCell(const QRect& cell)
+{
+    FCell = cell;
+    setGeometry(cell);
+    FitHeight();
+}
+
+void TCellEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    // The lines wrap anew at another width.
+    if (event->size().width() != event->oldSize().width())
+        FitHeight();
+}
+
+int TCellEditor::VisibleLines() const
+{
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    int lines = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid() && lines <= MaxLines; block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out at the current width
+        lines += block.layout()->lineCount();
+    }
+    return lines;
+}
+
+void TCellEditor::FitHeight()
+{
+    if (FCell.isEmpty() || !parentWidget())
+        return;
+    const int roomBelow = parentWidget()->height() - FCell.top();
+    const int most = std::max(FCell.height(), std::min(FGrid->CellHeight(MaxLines), roomBelow));
+    const int height = std::clamp(FGrid->CellHeight(VisibleLines()), FCell.height(), most);
+    if (height != this->height())
+        resize(width(), height);
 }
 
 // ---- TStringGridEx
@@ -258,6 +422,16 @@ int TStringGridEx::Row() const
     return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
+int TStringGridEx::LinesHeight(int lines) const
+{
+    return verticalHeader()->defaultSectionSize() + (std::max(lines, 1) - 1) * fontMetrics().lineSpacing();
+}
+
+int TStringGridEx::CellHeight(int lines) const
+{
+    return LinesHeight(lines) - (showGrid() ? 1 : 0);
+}
+
 void TStringGridEx::SetColWidth(int col, int width)
 {
     // A width below zero hides the column, as a zero width does.
@@ -286,7 +460,6 @@ void TStringGridEx::FitVisibleRowHeights()
         return;
     FFittingRows = true;
     const QFontMetrics metrics(font());
-    const int baseHeight = verticalHeader()->defaultSectionSize();
     for (int row = std::max(rowAt(0), 0); row < FModel->rowCount(); ++row) {
         if (rowViewportPosition(row) > viewport()->height())
             break;
@@ -294,7 +467,7 @@ void TStringGridEx::FitVisibleRowHeights()
         for (int col = 0; col < FModel->columnCount(); ++col)
             lines = std::max(lines, WrappedLines(metrics, FModel->index(row, col).data().toString(),
                                                  columnWidth(col) - CellTextMargin));
-        const int height = baseHeight + (std::min(lines, MaxRowLines) - 1) * metrics.lineSpacing();
+        const int height = LinesHeight(std::min(lines, MaxRowLines));
         if (rowHeight(row) != height)
             setRowHeight(row, height);
     }
@@ -431,6 +604,8 @@ void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex
         FHoldFocus = true;
         closePersistentEditor(previous);
         FHoldFocus = false;
+        // Typing stores no data change; the row left behind shows its lines now.
+        FitVisibleRowHeights();
     }
     if (!current.isValid() || !(FModel->flags(current) & Qt::ItemIsEditable)) {
         if (hadFocus)

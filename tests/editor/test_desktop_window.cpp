@@ -247,7 +247,7 @@ private slots:
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         w.GotoEntry(QStringLiteral("Main"), 0);
-        QSignalSpy edits(f.Editor(), &QLineEdit::textEdited);
+        QSignalSpy edits(f.Editor(), &TCellEditor::textEdited);
         QTest::keyClicks(f.Editor(), QStringLiteral("ab"));
         QTest::keyClick(f.Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifier));
         QTest::keyClicks(f.Editor(), QStringLiteral("cd"));

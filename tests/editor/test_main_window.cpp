@@ -439,8 +439,8 @@ private slots:
         QTest::keyClick(f.Editor(), Qt::Key_X);
         w.SelectGroup(w.tvGroups->topLevelItem(1));
         w.GotoEntry(QStringLiteral("Main"), 2);
-        QList<QLineEdit*> shown;
-        for (QLineEdit* editor : w.sgMain->viewport()->findChildren<QLineEdit*>())
+        QList<TCellEditor*> shown;
+        for (TCellEditor* editor : w.sgMain->viewport()->findChildren<TCellEditor*>())
             if (editor->isVisible())
                 shown.append(editor);
         QCOMPARE(shown.size(), 1);
