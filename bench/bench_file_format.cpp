@@ -3,6 +3,7 @@
 // sections, the memory a loaded file takes, and the progress index over it.
 #include "Bench.h"
 
+#include "data/ULanguageFileReader.h"
 #include "data/UStrStrings.h"
 #include "editor/UProgressIndex.h"
 
@@ -135,11 +136,14 @@ LINGRID_BENCH("file format")
         TStrStrings table;
         loadMs = BestMs(1, [&] { table.LoadFromFile(path); });
         const qint64 peak = PeakResidentBytes();
+        const qint64 held = CurrentResidentBytes() - residentBefore;
         PrintFigure(QStringLiteral("peak resident after loading"), double(peak) / (1 << 20), QStringLiteral("MiB"));
         PrintFigure(QStringLiteral("  of which the load added"), double(peak - residentBefore) / (1 << 20),
                     QStringLiteral("MiB"));
         PrintFigure(QStringLiteral("  peak / file size (target <= 4)"), Ratio(double(peak), double(fileSize)),
                     QStringLiteral("x"));
+        PrintFigure(QStringLiteral("held with the table loaded, per MiB of file (target <= 2.2)"),
+                    Ratio(double(held), double(fileSize)), QStringLiteral("MiB"));
     }
 
     QString text;
@@ -155,8 +159,20 @@ LINGRID_BENCH("file format")
         TStrStrings fresh;
         loadMs = std::min(loadMs, BestMs(1, [&] { fresh.LoadFromFile(path); }));
     }
+    // One loader thread against two, alternating on the same file.
+    double oneThreadMs = 1e300, twoThreadsMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        for (const TLoadThreads threads : {TLoadThreads::One, TLoadThreads::Two}) {
+            TStrStrings fresh;
+            double& best = threads == TLoadThreads::One ? oneThreadMs : twoThreadsMs;
+            best = std::min(best, BestMs(1, [&] { ReadLanguageFile(path, fresh, threads); }));
+        }
+    }
     TStrStrings table;
     table.LoadFromFile(path);
+    PrintFigure(QStringLiteral("load, one loader thread"), oneThreadMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("load, two loader threads"), twoThreadsMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  one / two"), Ratio(oneThreadMs, twoThreadsMs), QStringLiteral("x"));
     PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));

@@ -8,6 +8,7 @@
 #include "data/ULanguageFileReader.h"
 
 #include "data/UEntryStore.h"
+#include "data/UEntryStoreThread.h"
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
@@ -74,7 +75,11 @@ enum class TNodeKind { Text, Cdata, Other };
 // nodes), depth 2 a section's children (entry nodes), depth 3 an entry's content.
 class TReader {
 public:
-    explicit TReader(TStrStrings& table) : FTable(table), FStore(table), FParser(XML_ParserCreate(nullptr)) {}
+    TReader(TStrStrings& table, TLoadThreads threads) : FTable(table), FDirect(table), FParser(XML_ParserCreate(nullptr))
+    {
+        if (threads == TLoadThreads::Two)
+            FThreaded.emplace(table);
+    }
     ~TReader() { XML_ParserFree(FParser); }
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
@@ -105,7 +110,8 @@ private:
     bool IsReference();
 
     TStrStrings& FTable;
-    TEntryStore FStore;
+    TEntryStore FDirect;
+    std::optional<TEntryStoreThread> FThreaded;
     XML_Parser FParser;
     int FDepth = 0;
     bool FFailed = false;
@@ -230,9 +236,11 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
     FlushText();
     if (!FFailed) {
         if (FDepth == 1) {
-            if (const char* section = FindNameAttribute(atts))
+            if (const char* section = FindNameAttribute(atts)) {
                 FSection = section;
-            else
+                if (!FThreaded)
+                    FDirect.Section(FSection);
+            } else
                 Fail(MissingNameMessage());
         } else if (FDepth == 2) {
             const char* entry = FindNameAttribute(atts);
@@ -263,7 +271,10 @@ void TReader::CloseEntry()
         return Fail(NotSingleTextMessage());
     if (!FEntryHasName)
         return Fail(MissingNameMessage());
-    FStore.Add(FSection, FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
+    if (FThreaded)
+        FThreaded->Add(FSection, FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
+    else
+        FDirect.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
 void TReader::OnCharacters(const XML_Char* s, int len)
@@ -451,7 +462,8 @@ void TReader::Setup()
 
 void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
 {
-    FStore.Abandon();
+    if (FThreaded)
+        FThreaded->Abandon();
     FTable.Clear();
     throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
 }
@@ -488,17 +500,18 @@ void TReader::Read(const QString& path)
             break;
         FErrorLine.Forget(FLastEvent);
     }
-    FStore.Finish();
+    if (FThreaded)
+        FThreaded->Finish();
     if (FFailed)
         throw ELingridError(FError);
 }
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TLoadThreads threads)
 {
     try {
-        TReader(table).Read(path);
+        TReader(table, threads).Read(path);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

@@ -67,8 +67,9 @@ public:
             Appended(pos, NameHash(*name), nameAt);
     }
 
+    // `newHash` is NameHash(*newName) when there is a new name.
     template <typename FNameAt>
-    void Replacing(int pos, std::optional<QStringView> newName, int count, const FNameAt& nameAt)
+    void Replacing(int pos, std::optional<QStringView> newName, quint32 newHash, int count, const FNameAt& nameAt)
     {
         const std::optional<QStringView> oldName = nameAt(pos);
         if (oldName && newName && NamesEqual(*oldName, *newName))
@@ -76,7 +77,7 @@ public:
         if (oldName)
             Leave(pos, *oldName, count, nameAt);
         if (newName)
-            Join(*newName, NameHash(*newName), BaseOf(pos), nameAt);
+            Join(*newName, newHash, BaseOf(pos), nameAt);
     }
 
     template <typename FNameAt>

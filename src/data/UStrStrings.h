@@ -42,6 +42,12 @@ public:
     // so a scan that calls this some entries ahead does not wait on memory.
     // Does nothing for an index out of range.
     void PrefetchLookupOf(const TEntryList& names, int index) const;
+    // What SetValue does to this list, for text "name=value" whose name has
+    // nameLength units: stores it at the end or over the first entry whose name
+    // matches, or removes that entry when the value is empty and keepEmpty is
+    // false. The name is hashed once, for the lookup and the index alike.
+    void Store(QString text, qsizetype nameLength, bool keepEmpty);
+    // Store with KeepEmpty false: an empty value removes the entry.
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 
@@ -61,6 +67,8 @@ private:
     static std::optional<QStringView> NamePart(const QString& text, TNameKey key);
     std::optional<QStringView> NamePartAt(int index) const { return NamePart(FEntries[index], FKeys[index]); }
     int FindEntry(QStringView name, quint32 hash) const;
+    void Append(QString text, TNameKey key);
+    void ReplaceAt(int index, QString text, TNameKey key);
     QStringView ValuePartAt(int index) const;
 
     QStringList FEntries;
@@ -82,6 +90,9 @@ public:
 
     void AddSection(const QString& section);
     void SetValue(const QString& section, const QString& name, const QString& value);
+    // The entry list of the first section whose name matches, made at the end
+    // when there is none; for callers that store many entries of one section.
+    TEntryList& SectionForStoring(const QString& section);
     QString GetValue(const QString& section, const QString& name) const;
     TEntryList* GetSection(const QString& section);
     const TEntryList* GetSection(const QString& section) const;
