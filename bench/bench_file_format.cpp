@@ -3,7 +3,6 @@
 // sections, the memory a loaded file takes, and the progress index over it.
 #include "Bench.h"
 
-#include "data/ULanguageFileReader.h"
 #include "data/UStrStrings.h"
 #include "editor/UProgressIndex.h"
 
@@ -159,20 +158,8 @@ LINGRID_BENCH("file format")
         TStrStrings fresh;
         loadMs = std::min(loadMs, BestMs(1, [&] { fresh.LoadFromFile(path); }));
     }
-    // One loader thread against two, alternating on the same file.
-    double oneThreadMs = 1e300, twoThreadsMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        for (const TLoadThreads threads : {TLoadThreads::One, TLoadThreads::Two}) {
-            TStrStrings fresh;
-            double& best = threads == TLoadThreads::One ? oneThreadMs : twoThreadsMs;
-            best = std::min(best, BestMs(1, [&] { ReadLanguageFile(path, fresh, threads); }));
-        }
-    }
     TStrStrings table;
     table.LoadFromFile(path);
-    PrintFigure(QStringLiteral("load, one loader thread"), oneThreadMs, QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("load, two loader threads"), twoThreadsMs, QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("  one / two"), Ratio(oneThreadMs, twoThreadsMs), QStringLiteral("x"));
     PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));

@@ -2,13 +2,11 @@
 //
 // The file is read as a tree two levels below the document element, the way a
 // document object model presents it, but in one streaming pass: an entry is
-// handed to the store as soon as its element closes, and the store builds the
-// table on a second thread. A file that turns out not to be well-formed must
-// store nothing, so the store is stopped and the table cleared in that case.
+// stored as soon as its element closes. A file that turns out not to be
+// well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
 #include "data/UEntryStore.h"
-#include "data/UEntryStoreThread.h"
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
@@ -75,11 +73,7 @@ enum class TNodeKind { Text, Cdata, Other };
 // nodes), depth 2 a section's children (entry nodes), depth 3 an entry's content.
 class TReader {
 public:
-    TReader(TStrStrings& table, TLoadThreads threads) : FTable(table), FDirect(table), FParser(XML_ParserCreate(nullptr))
-    {
-        if (threads == TLoadThreads::Two)
-            FThreaded.emplace(table);
-    }
+    explicit TReader(TStrStrings& table) : FTable(table), FStore(table), FParser(XML_ParserCreate(nullptr)) {}
     ~TReader() { XML_ParserFree(FParser); }
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
@@ -110,8 +104,7 @@ private:
     bool IsReference();
 
     TStrStrings& FTable;
-    TEntryStore FDirect;
-    std::optional<TEntryStoreThread> FThreaded;
+    TEntryStore FStore;
     XML_Parser FParser;
     int FDepth = 0;
     bool FFailed = false;
@@ -129,8 +122,7 @@ private:
     bool FInCdata = false;
     std::string FText;
 
-    // Current section node and entry element.
-    std::string FSection;
+    // Current entry element.
     bool FEntryHasName = false;
     std::string FEntryName;
     int FEntryChildren = 0;
@@ -237,9 +229,7 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
     if (!FFailed) {
         if (FDepth == 1) {
             if (const char* section = FindNameAttribute(atts)) {
-                FSection = section;
-                if (!FThreaded)
-                    FDirect.Section(FSection);
+                FStore.Section(section);
             } else
                 Fail(MissingNameMessage());
         } else if (FDepth == 2) {
@@ -271,10 +261,7 @@ void TReader::CloseEntry()
         return Fail(NotSingleTextMessage());
     if (!FEntryHasName)
         return Fail(MissingNameMessage());
-    if (FThreaded)
-        FThreaded->Add(FSection, FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
-    else
-        FDirect.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
+    FStore.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
 void TReader::OnCharacters(const XML_Char* s, int len)
@@ -462,8 +449,6 @@ void TReader::Setup()
 
 void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
 {
-    if (FThreaded)
-        FThreaded->Abandon();
     FTable.Clear();
     throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
 }
@@ -500,18 +485,16 @@ void TReader::Read(const QString& path)
             break;
         FErrorLine.Forget(FLastEvent);
     }
-    if (FThreaded)
-        FThreaded->Finish();
     if (FFailed)
         throw ELingridError(FError);
 }
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table, TLoadThreads threads)
+void ReadLanguageFile(const QString& path, TStrStrings& table)
 {
     try {
-        TReader(table, threads).Read(path);
+        TReader(table).Read(path);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

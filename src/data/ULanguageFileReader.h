@@ -9,5 +9,4 @@ class TStrStrings;
 // fit the format; after a parse error or when memory runs out the table is
 // empty, after any other error it holds what the nodes before the failing one
 // stored.
-enum class TLoadThreads { One, Two };
-void ReadLanguageFile(const QString& path, TStrStrings& table, TLoadThreads threads = TLoadThreads::One);
+void ReadLanguageFile(const QString& path, TStrStrings& table);
