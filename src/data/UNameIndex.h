@@ -13,9 +13,10 @@
 // sequence of folded units, so two names match exactly when their keys are
 // equal.
 QString NameKey(QStringView name);
-// A keyed hash of NameKey(name). Files come from anyone, so the index hashes
-// with a seed drawn once per process (QHashSeed::globalSeed()): names cannot
-// be chosen to collide. The one-argument form uses that seed.
+// A keyed hash of NameKey(name), computed without building the key. Files
+// come from anyone, so the index hashes with a seed drawn once per process
+// (QHashSeed::globalSeed()): names cannot be chosen to collide. The
+// one-argument form uses that seed.
 quint32 NameHash(QStringView name, size_t seed);
 quint32 NameHash(QStringView name);
 
