@@ -13,10 +13,21 @@ QByteArrayView Bytes(std::string_view text)
 
 void TEntryStore::Section(std::string_view name)
 {
+    EndSection();
     const qsizetype room = FDecoder.requiredSpace(qsizetype(name.size()));
     if (FText.size() < size_t(room))
         FText.resize(size_t(room));
     FSection = QString(FText.data(), FDecoder.appendToBuffer(FText.data(), Bytes(name)) - FText.data());
+}
+
+// A list made for one section node is most likely complete at its end: its
+// spare room goes back while the next entries can still take it. A list that
+// grows again later keeps its room, so that sections taking turns cost no
+// copying.
+void TEntryStore::EndSection()
+{
+    if (FList && FListIsNew)
+        FList->Squeeze();
     FList = nullptr;
 }
 
@@ -33,6 +44,6 @@ void TEntryStore::Add(std::string_view name, std::string_view value)
     *out++ = u'=';
     out = FDecoder.appendToBuffer(out, Bytes(value));
     if (!FList)
-        FList = &FTable.SectionForStoring(FSection);
+        FList = &FTable.SectionForStoring(FSection, &FListIsNew);
     FList->Store(QString(FText.data(), out - FText.data()), nameLength, FTable.KeepEmpty);
 }

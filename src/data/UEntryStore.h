@@ -20,11 +20,16 @@ public:
     void Section(std::string_view name);
     // An entry of the current section node; texts in UTF-8.
     void Add(std::string_view name, std::string_view value);
+    // Every section node has been read.
+    void Finish() { EndSection(); }
 
 private:
+    void EndSection();
+
     TStrStrings& FTable;
     QString FSection;
     TEntryList* FList = nullptr; // of FSection, once one of its entries needed it
+    bool FListIsNew = false;     // made for this section node
     // A leading byte-order mark in a name or text is a character like any other.
     QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
                                                       | QStringDecoder::Flag::ConvertInitialBom};

@@ -485,6 +485,7 @@ void TReader::Read(const QString& path)
             break;
         FErrorLine.Forget(FLastEvent);
     }
+    FStore.Finish();
     if (FFailed)
         throw ELingridError(FError);
 }

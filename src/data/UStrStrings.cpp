@@ -166,6 +166,12 @@ void TEntryList::ReplaceAt(int index, QString text, TNameKey key)
     FKeys[index] = key;
 }
 
+void TEntryList::Squeeze()
+{
+    FEntries.squeeze();
+    FKeys.shrink_to_fit();
+}
+
 // ---- TStrStrings
 
 TStrStrings::TStrStrings() = default;
@@ -189,9 +195,11 @@ void TStrStrings::SetValue(const QString& section, const QString& name, const QS
     SectionForStoring(section).Store(name % u'=' % value, name.size(), KeepEmpty);
 }
 
-TEntryList& TStrStrings::SectionForStoring(const QString& section)
+TEntryList& TStrStrings::SectionForStoring(const QString& section, bool* made)
 {
     int s = FindSection(section);
+    if (made)
+        *made = s < 0;
     if (s < 0) {
         AddSection(section);
         s = SectionCount() - 1;

@@ -54,6 +54,8 @@ public:
     // Stores "name=value" at the end, or over the entry at index, as given.
     void Append(const QString& text);
     void ReplaceAt(int index, const QString& text);
+    // Gives back the room kept for further entries.
+    void Squeeze();
 
 private:
     friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
@@ -91,8 +93,9 @@ public:
     void AddSection(const QString& section);
     void SetValue(const QString& section, const QString& name, const QString& value);
     // The entry list of the first section whose name matches, made at the end
-    // when there is none; for callers that store many entries of one section.
-    TEntryList& SectionForStoring(const QString& section);
+    // when there is none (then `made` is set); for callers that store many
+    // entries of one section.
+    TEntryList& SectionForStoring(const QString& section, bool* made = nullptr);
     QString GetValue(const QString& section, const QString& name) const;
     TEntryList* GetSection(const QString& section);
     const TEntryList* GetSection(const QString& section) const;
