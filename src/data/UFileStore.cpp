@@ -78,10 +78,12 @@ bool Sync(int fd)
     Fail("write", path, SystemReason(error));
 }
 
-// Writes bytes into a new file beside target and renames it over target; old is
-// the file it replaces, or null. Returns false with errno set, and nothing
-// changed, when the new file cannot be created; throws on any later failure.
-bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old, QByteArrayView bytes)
+// Writes what produce makes into a new file beside target and renames it over
+// target; old is the file it replaces, or null. Returns false with errno set,
+// and nothing changed, when the new file cannot be created; throws on any later
+// failure, also produce's own, after removing the new file.
+bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old,
+                       const std::function<void(const TByteSink&)>& produce)
 {
     QByteArray temp;
     int fd = -1;
@@ -94,20 +96,26 @@ bool ReplaceAtomically(const QString& path, const QByteArray& target, const stru
     }
     if (fd < 0)
         return false;
-    auto fail = [&](int error) {
+    try {
+        if (old) {
+            // Owner and group as far as the system lets this user hand them on;
+            // only then the mode, which a change of owner would clear in part.
+            [[maybe_unused]] const int group = ::fchown(fd, uid_t(-1), old->st_gid);
+            [[maybe_unused]] const int owner = ::fchown(fd, old->st_uid, gid_t(-1));
+            if (::fchmod(fd, old->st_mode & 07777) != 0)
+                Fail("write", path, SystemReason(errno));
+        }
+        produce([&](QByteArrayView bytes) {
+            if (!WriteAll(fd, bytes))
+                Fail("write", path, SystemReason(errno));
+        });
+        if (!Sync(fd))
+            Fail("write", path, SystemReason(errno));
+    } catch (...) {
+        ::close(fd);
         ::unlink(temp.constData());
-        CloseAndFail(fd, path, error);
-    };
-    if (old) {
-        // Owner and group as far as the system lets this user hand them on;
-        // only then the mode, which a change of owner would clear in part.
-        [[maybe_unused]] const int group = ::fchown(fd, uid_t(-1), old->st_gid);
-        [[maybe_unused]] const int owner = ::fchown(fd, old->st_uid, gid_t(-1));
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
-            fail(errno);
+        throw;
     }
-    if (!WriteAll(fd, bytes) || !Sync(fd))
-        fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
@@ -121,8 +129,13 @@ bool ReplaceAtomically(const QString& path, const QByteArray& target, const stru
     return true;
 }
 
-void WriteInPlace(const QString& path, const QByteArray& target, QByteArrayView bytes)
+// The whole contents are made before the file is touched, so that a failure of
+// produce leaves the old ones.
+void WriteInPlace(const QString& path, const QByteArray& target,
+                  const std::function<void(const TByteSink&)>& produce)
 {
+    QByteArray bytes;
+    produce([&bytes](QByteArrayView piece) { bytes += piece; });
     // Non-blocking: a named pipe put there since the check must not hang the save.
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -152,12 +165,17 @@ void WriteInPlace(const QString& path, const QByteArray& target, QByteArrayView 
 
 void StoreFile(const QString& path, QByteArrayView bytes)
 {
+    StoreFile(path, [bytes](const TByteSink& sink) { sink(bytes); });
+}
+
+void StoreFile(const QString& path, const std::function<void(const TByteSink&)>& produce)
+{
     const QByteArray target = FinalTarget(path);
     struct stat old;
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             Fail("write", path, SystemReason(errno));
-        if (!ReplaceAtomically(path, target, nullptr, bytes))
+        if (!ReplaceAtomically(path, target, nullptr, produce))
             Fail("create", path, SystemReason(errno));
         return;
     }
@@ -167,11 +185,11 @@ void StoreFile(const QString& path, QByteArrayView bytes)
         Fail("write", path, SystemReason(errno));
     // A new inode would leave the file's other names with the old text.
     if (old.st_nlink > 1)
-        WriteInPlace(path, target, bytes);
-    else if (!ReplaceAtomically(path, target, &old, bytes)) {
+        WriteInPlace(path, target, produce);
+    else if (!ReplaceAtomically(path, target, &old, produce)) {
         // No file can be made beside it (the folder is not writable): in place.
         if (errno != EACCES && errno != EPERM)
             Fail("create", path, SystemReason(errno));
-        WriteInPlace(path, target, bytes);
+        WriteInPlace(path, target, produce);
     }
 }

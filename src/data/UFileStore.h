@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // Makes bytes the contents of the file at path, following symbolic links.
 //
@@ -14,3 +15,10 @@
 // refused. Throws ELingridError naming the path and the system's reason; on
 // failure the old contents are left as they were.
 void StoreFile(const QString& path, QByteArrayView bytes);
+
+// StoreFile with the contents made piece by piece: produce hands every piece,
+// in order, to the sink it is given. Where the file is replaced through a new
+// one the pieces go there as they come, so the whole contents are never held;
+// when produce throws, the old contents stay and the exception passes on.
+using TByteSink = std::function<void(QByteArrayView)>;
+void StoreFile(const QString& path, const std::function<void(const TByteSink&)>& produce);

@@ -31,11 +31,10 @@ bool NeedsNoEscape(char16_t c, bool attribute)
     return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && (c != u'"' || !attribute);
 }
 
-// The file's UTF-8 text, built whole in memory: nothing touches the file until
-// every character is known to be writable.
+// The file's UTF-8 text, handed to the sink a block at a time.
 class TUtf8Out {
 public:
-    explicit TUtf8Out(qsizetype expectedSize) : FBuffer(expectedSize, Qt::Uninitialized) {}
+    explicit TUtf8Out(const TByteSink& sink) : FSink(sink), FBuffer(FlushBytes, Qt::Uninitialized) {}
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t n)
@@ -45,19 +44,29 @@ public:
     }
     // Text or attribute value, escaped; throws TUnwritable.
     void Escaped(QStringView text, bool attribute);
-    QByteArrayView Bytes() const { return QByteArrayView(FBuffer.constData(), qsizetype(FUsed)); }
+    // Hands what is left to the sink.
+    void Flush()
+    {
+        FSink(QByteArrayView(FBuffer.constData(), qsizetype(FUsed)));
+        FUsed = 0;
+    }
 
 private:
+    static constexpr qsizetype FlushBytes = 1 << 16;
     static constexpr qsizetype Block = 4096;
     static constexpr size_t MaxBytesPerUnit = 6; // "&quot;"
 
     char* Room(size_t n)
     {
-        if (FUsed + n > size_t(FBuffer.size()))
-            FBuffer.resize(std::max(FBuffer.size() * 2, qsizetype(FUsed + n)));
+        if (FUsed + n > size_t(FBuffer.size())) {
+            Flush();
+            if (n > size_t(FBuffer.size()))
+                FBuffer.resize(qsizetype(n));
+        }
         return FBuffer.data() + FUsed;
     }
 
+    const TByteSink& FSink;
     QByteArray FBuffer;
     size_t FUsed = 0;
 };
@@ -155,22 +164,9 @@ QString CodeText(char32_t code)
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
 }
 
-} // namespace
-
-void WriteLanguageFile(const QString& path, const TStrStrings& table)
+void Write(const TStrStrings& table, const TByteSink& sink)
 {
-    if (path.isEmpty())
-        throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    // About the file's size when its text is mostly ASCII: one allocation, not a
-    // buffer grown and copied again and again.
-    constexpr qsizetype Markup = 40; // "<entry name=\"\"></entry>" and a little escaping
-    qsizetype expectedSize = 1 << 12;
-    for (int s = 0; s < table.SectionCount(); ++s) {
-        expectedSize += table.SectionName(s).size() + Markup;
-        for (const QString& stored : table.EntriesAt(s).FEntries)
-            expectedSize += stored.size() + Markup;
-    }
-    TUtf8Out out(expectedSize);
+    TUtf8Out out(sink);
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const QString section = table.SectionName(s);
@@ -212,5 +208,16 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
         out.Raw("</section>");
     }
     out.Raw("</settings>\n");
-    StoreFile(path, out.Bytes());
+    out.Flush();
+}
+
+} // namespace
+
+void WriteLanguageFile(const QString& path, const TStrStrings& table)
+{
+    if (path.isEmpty())
+        throw ELingridError(QStringLiteral("FileName cannot be blank"));
+    // A character that cannot be written fails the save before the file changes
+    // (StoreFile keeps the old contents when this throws).
+    StoreFile(path, [&table](const TByteSink& sink) { Write(table, sink); });
 }

@@ -9,9 +9,6 @@
 #include <optional>
 #include <vector>
 
-class TStrStrings;
-void WriteLanguageFile(const QString& path, const TStrStrings& table);
-
 // Names of sections and entries match when they are equal ignoring letter case
 // (Unicode case folding, as QString::compare with Qt::CaseInsensitive).
 bool NamesMatch(const QString& a, const QString& b);
@@ -58,7 +55,6 @@ public:
     void Squeeze();
 
 private:
-    friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
     // What lookups need of an entry, kept so they neither search for '=' nor
     // fold the name again.
     struct TNameKey {
