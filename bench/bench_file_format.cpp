@@ -135,11 +135,14 @@ LINGRID_BENCH("file format")
         TStrStrings table;
         loadMs = BestMs(1, [&] { table.LoadFromFile(path); });
         const qint64 peak = PeakResidentBytes();
+        const qint64 held = CurrentResidentBytes() - residentBefore;
         PrintFigure(QStringLiteral("peak resident after loading"), double(peak) / (1 << 20), QStringLiteral("MiB"));
         PrintFigure(QStringLiteral("  of which the load added"), double(peak - residentBefore) / (1 << 20),
                     QStringLiteral("MiB"));
         PrintFigure(QStringLiteral("  peak / file size (target <= 4)"), Ratio(double(peak), double(fileSize)),
                     QStringLiteral("x"));
+        PrintFigure(QStringLiteral("held with the table loaded, per MiB of file (target <= 2.2)"),
+                    Ratio(double(held), double(fileSize)), QStringLiteral("MiB"));
     }
 
     QString text;

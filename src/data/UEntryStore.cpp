@@ -2,152 +2,48 @@
 
 #include "data/UStrStrings.h"
 
-#include <cstring>
-#include <new>
-#include <system_error>
-
 namespace {
 
-// A batch is handed over when it reaches this size; a few batches may wait, so
-// memory stays bounded however far the parser runs ahead.
-constexpr size_t BatchBytes = 1 << 18;
-constexpr size_t MaxQueuedBatches = 8;
-
-void PutField(std::string& batch, std::string_view field)
+QByteArrayView Bytes(std::string_view text)
 {
-    const auto size = quint32(field.size());
-    batch.append(reinterpret_cast<const char*>(&size), sizeof size);
-    batch.append(field);
-}
-
-std::string_view TakeField(const std::string& batch, size_t& pos)
-{
-    quint32 size = 0;
-    std::memcpy(&size, batch.data() + pos, sizeof size);
-    pos += sizeof size;
-    const std::string_view field(batch.data() + pos, size);
-    pos += size;
-    return field;
-}
-
-// QString::fromUtf8 drops a leading byte-order mark; in a name or text it is a
-// character like any other.
-QString Decoded(std::string_view utf8)
-{
-    constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    qsizetype marks = 0;
-    while (utf8.starts_with(Bom)) {
-        utf8.remove_prefix(Bom.size());
-        ++marks;
-    }
-    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return marks == 0 ? text : QString(marks, QChar(0xFEFF)) + text;
+    return QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
 
-TEntryStore::TEntryStore(TStrStrings& table) : FTable(table)
+void TEntryStore::Section(std::string_view name)
 {
-    try {
-        FWorker = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        // A thread fails to start when the process runs out of memory for its stack.
-        throw std::bad_alloc();
-    }
+    EndSection();
+    const qsizetype room = FDecoder.requiredSpace(qsizetype(name.size()));
+    if (FText.size() < size_t(room))
+        FText.resize(size_t(room));
+    FSection = QString(FText.data(), FDecoder.appendToBuffer(FText.data(), Bytes(name)) - FText.data());
 }
 
-TEntryStore::~TEntryStore()
+// A list made for one section node is most likely complete at its end: its
+// spare room goes back while the next entries can still take it. A list that
+// grows again later keeps its room, so that sections taking turns cost no
+// copying.
+void TEntryStore::EndSection()
 {
-    Stop(true);
+    if (FList && FListIsNew)
+        FList->Squeeze();
+    FList = nullptr;
 }
 
-void TEntryStore::Add(std::string_view section, std::string_view name, std::string_view value)
+void TEntryStore::Add(std::string_view name, std::string_view value)
 {
-    PutField(FBatch, section);
-    PutField(FBatch, name);
-    PutField(FBatch, value);
-    if (FBatch.size() >= BatchBytes)
-        Send();
-}
-
-void TEntryStore::Send()
-{
-    std::unique_lock lock(FLock);
-    FChanged.wait(lock, [this] { return FQueue.size() < MaxQueuedBatches || FError; });
-    if (!FError) // after a failure nothing more is stored
-        FQueue.push_back(std::move(FBatch));
-    FChanged.notify_all();
-    FBatch.clear();
-    if (!FSpare.empty()) {
-        FBatch.swap(FSpare.back());
-        FSpare.pop_back();
-    }
-}
-
-void TEntryStore::Finish()
-{
-    if (!FBatch.empty())
-        Send();
-    Stop(false);
-    if (FError)
-        std::rethrow_exception(FError);
-}
-
-void TEntryStore::Abandon()
-{
-    Stop(true);
-}
-
-void TEntryStore::Stop(bool discard)
-{
-    {
-        std::lock_guard lock(FLock);
-        FClosed = true;
-        FDiscard = FDiscard || discard;
-        FChanged.notify_all();
-    }
-    if (FWorker.joinable())
-        FWorker.join();
-}
-
-void TEntryStore::Run()
-{
-    for (;;) {
-        std::string batch;
-        {
-            std::unique_lock lock(FLock);
-            FChanged.wait(lock, [this] { return !FQueue.empty() || FClosed; });
-            if (FDiscard || FQueue.empty())
-                return;
-            batch = std::move(FQueue.front());
-            FQueue.pop_front();
-            FChanged.notify_all();
-        }
-        try {
-            StoreBatch(batch);
-            batch.clear();
-            std::lock_guard lock(FLock);
-            FSpare.push_back(std::move(batch));
-        } catch (...) {
-            std::lock_guard lock(FLock);
-            FError = std::current_exception();
-            FQueue.clear();
-            FChanged.notify_all();
-            return;
-        }
-    }
-}
-
-void TEntryStore::StoreBatch(const std::string& batch)
-{
-    for (size_t pos = 0; pos < batch.size();) {
-        const std::string_view section = TakeField(batch, pos);
-        const std::string_view name = TakeField(batch, pos);
-        const std::string_view value = TakeField(batch, pos);
-        if (section != FSectionBytes) {
-            FSectionBytes = section;
-            FSection = Decoded(section);
-        }
-        FTable.SetValue(FSection, Decoded(name), Decoded(value));
-    }
+    if (FSection.isEmpty() || name.empty())
+        return;
+    const qsizetype room = FDecoder.requiredSpace(qsizetype(name.size())) + 1
+                           + FDecoder.requiredSpace(qsizetype(value.size()));
+    if (FText.size() < size_t(room))
+        FText.resize(size_t(room));
+    QChar* out = FDecoder.appendToBuffer(FText.data(), Bytes(name));
+    const qsizetype nameLength = out - FText.data();
+    *out++ = u'=';
+    out = FDecoder.appendToBuffer(out, Bytes(value));
+    if (!FList)
+        FList = &FTable.SectionForStoring(FSection, &FListIsNew);
+    FList->Store(QString(FText.data(), out - FText.data()), nameLength, FTable.KeepEmpty);
 }

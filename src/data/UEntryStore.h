@@ -1,55 +1,37 @@
 #pragma once
 
 #include <QString>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <string>
+#include <QStringDecoder>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+class TEntryList;
 class TStrStrings;
 
-// Stores entries read from a file into a table on a second thread, so that
-// decoding the texts and building the table overlap with parsing. Entries are
-// stored in the order they were added, exactly as SetValue would store them.
-// The table must not be touched by anyone else until Finish or Abandon.
+// Stores the entries a reader meets into a table, exactly as SetValue would,
+// without SetValue's work per entry: the section is looked up once per section
+// node, each text is decoded once straight into its stored "name=value" form
+// at its exact size, and its name is hashed once.
 class TEntryStore {
 public:
-    explicit TEntryStore(TStrStrings& table);
-    ~TEntryStore();
-    TEntryStore(const TEntryStore&) = delete;
-    TEntryStore& operator=(const TEntryStore&) = delete;
+    explicit TEntryStore(TStrStrings& table) : FTable(table) {}
 
-    // Texts in UTF-8.
-    void Add(std::string_view section, std::string_view name, std::string_view value);
-    // Waits until every added entry is stored; rethrows what storing threw.
-    void Finish();
-    // Stops storing; what was stored stays in the table.
-    void Abandon();
+    // A section node begins; its name in UTF-8.
+    void Section(std::string_view name);
+    // An entry of the current section node; texts in UTF-8.
+    void Add(std::string_view name, std::string_view value);
+    // Every section node has been read.
+    void Finish() { EndSection(); }
 
 private:
-    void Run();
-    void StoreBatch(const std::string& batch);
-    void Send();
-    void Stop(bool discard);
+    void EndSection();
 
     TStrStrings& FTable;
-    std::string FBatch; // records being filled: length-prefixed section, name, value
-
-    std::mutex FLock;
-    std::condition_variable FChanged;
-    std::deque<std::string> FQueue;
-    std::vector<std::string> FSpare; // stored batches, kept for their memory
-    bool FClosed = false;
-    bool FDiscard = false;
-    std::exception_ptr FError;
-
-    // Worker side: the section of the previous record, decoded once.
-    std::string FSectionBytes;
     QString FSection;
-
-    std::thread FWorker; // started once everything above exists
+    TEntryList* FList = nullptr; // of FSection, once one of its entries needed it
+    bool FListIsNew = false;     // made for this section node
+    // A leading byte-order mark in a name or text is a character like any other.
+    QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                      | QStringDecoder::Flag::ConvertInitialBom};
+    std::vector<QChar> FText; // decoding room, reused
 };

@@ -78,18 +78,12 @@ bool Sync(int fd)
     Fail("write", path, SystemReason(error));
 }
 
-using TProduce = std::function<void(const TByteSink&)>;
-
-// A failed write inside the sink, carried out of the producer.
-struct TSinkFailure {
-    int Error;
-};
-
 // Writes what produce makes into a new file beside target and renames it over
 // target; old is the file it replaces, or null. Returns false with errno set,
 // and nothing changed, when the new file cannot be created; throws on any later
-// failure, and passes on what produce throws, after removing the new file.
-bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old, const TProduce& produce)
+// failure, also produce's own, after removing the new file.
+bool ReplaceAtomically(const QString& path, const QByteArray& target, const struct stat* old,
+                       const std::function<void(const TByteSink&)>& produce)
 {
     QByteArray temp;
     int fd = -1;
@@ -102,32 +96,26 @@ bool ReplaceAtomically(const QString& path, const QByteArray& target, const stru
     }
     if (fd < 0)
         return false;
-    auto fail = [&](int error) {
-        ::unlink(temp.constData());
-        CloseAndFail(fd, path, error);
-    };
-    if (old) {
-        // Owner and group as far as the system lets this user hand them on;
-        // only then the mode, which a change of owner would clear in part.
-        [[maybe_unused]] const int group = ::fchown(fd, uid_t(-1), old->st_gid);
-        [[maybe_unused]] const int owner = ::fchown(fd, old->st_uid, gid_t(-1));
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
-            fail(errno);
-    }
     try {
-        produce([fd](QByteArrayView bytes) {
+        if (old) {
+            // Owner and group as far as the system lets this user hand them on;
+            // only then the mode, which a change of owner would clear in part.
+            [[maybe_unused]] const int group = ::fchown(fd, uid_t(-1), old->st_gid);
+            [[maybe_unused]] const int owner = ::fchown(fd, old->st_uid, gid_t(-1));
+            if (::fchmod(fd, old->st_mode & 07777) != 0)
+                Fail("write", path, SystemReason(errno));
+        }
+        produce([&](QByteArrayView bytes) {
             if (!WriteAll(fd, bytes))
-                throw TSinkFailure{errno};
+                Fail("write", path, SystemReason(errno));
         });
-    } catch (const TSinkFailure& failure) {
-        fail(failure.Error);
+        if (!Sync(fd))
+            Fail("write", path, SystemReason(errno));
     } catch (...) {
-        ::unlink(temp.constData());
         ::close(fd);
+        ::unlink(temp.constData());
         throw;
     }
-    if (!Sync(fd))
-        fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
@@ -141,8 +129,13 @@ bool ReplaceAtomically(const QString& path, const QByteArray& target, const stru
     return true;
 }
 
-void WriteInPlace(const QString& path, const QByteArray& target, QByteArrayView bytes)
+// The whole contents are made before the file is touched, so that a failure of
+// produce leaves the old ones.
+void WriteInPlace(const QString& path, const QByteArray& target,
+                  const std::function<void(const TByteSink&)>& produce)
 {
+    QByteArray bytes;
+    produce([&bytes](QByteArrayView piece) { bytes += piece; });
     // Non-blocking: a named pipe put there since the check must not hang the save.
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -168,23 +161,14 @@ void WriteInPlace(const QString& path, const QByteArray& target, QByteArrayView 
         Fail("write", path, SystemReason(errno));
 }
 
-// The in-place write reserves the room for the whole contents first, so it
-// needs them whole.
-void WriteInPlace(const QString& path, const QByteArray& target, const TProduce& produce)
-{
-    QByteArray bytes;
-    produce([&bytes](QByteArrayView piece) { bytes.append(piece); });
-    WriteInPlace(path, target, bytes);
-}
-
 } // namespace
 
 void StoreFile(const QString& path, QByteArrayView bytes)
 {
-    StoreFileFrom(path, [bytes](const TByteSink& sink) { sink(bytes); });
+    StoreFile(path, [bytes](const TByteSink& sink) { sink(bytes); });
 }
 
-void StoreFileFrom(const QString& path, const TProduce& produce)
+void StoreFile(const QString& path, const std::function<void(const TByteSink&)>& produce)
 {
     const QByteArray target = FinalTarget(path);
     struct stat old;

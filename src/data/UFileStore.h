@@ -16,10 +16,9 @@
 // failure the old contents are left as they were.
 void StoreFile(const QString& path, QByteArrayView bytes);
 
-// Hands the contents on in pieces, in order.
+// StoreFile with the contents made piece by piece: produce hands every piece,
+// in order, to the sink it is given. Where the file is replaced through a new
+// one the pieces go there as they come, so the whole contents are never held;
+// when produce throws, the old contents stay and the exception passes on.
 using TByteSink = std::function<void(QByteArrayView)>;
-
-// As StoreFile, with the contents made by produce(sink) while they are written,
-// so that they need not be held whole: an exception from produce leaves the old
-// file as it was. Only a file written in place gets its contents collected first.
-void StoreFileFrom(const QString& path, const std::function<void(const TByteSink&)>& produce);
+void StoreFile(const QString& path, const std::function<void(const TByteSink&)>& produce);

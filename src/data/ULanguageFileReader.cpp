@@ -2,9 +2,8 @@
 //
 // The file is read as a tree two levels below the document element, the way a
 // document object model presents it, but in one streaming pass: an entry is
-// handed to the store as soon as its element closes, and the store builds the
-// table on a second thread. A file that turns out not to be well-formed must
-// store nothing, so the store is stopped and the table cleared in that case.
+// stored as soon as its element closes. A file that turns out not to be
+// well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
 #include "data/UEntryStore.h"
@@ -123,8 +122,7 @@ private:
     bool FInCdata = false;
     std::string FText;
 
-    // Current section node and entry element.
-    std::string FSection;
+    // Current entry element.
     bool FEntryHasName = false;
     std::string FEntryName;
     int FEntryChildren = 0;
@@ -230,9 +228,9 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
     FlushText();
     if (!FFailed) {
         if (FDepth == 1) {
-            if (const char* section = FindNameAttribute(atts))
-                FSection = section;
-            else
+            if (const char* section = FindNameAttribute(atts)) {
+                FStore.Section(section);
+            } else
                 Fail(MissingNameMessage());
         } else if (FDepth == 2) {
             const char* entry = FindNameAttribute(atts);
@@ -263,7 +261,7 @@ void TReader::CloseEntry()
         return Fail(NotSingleTextMessage());
     if (!FEntryHasName)
         return Fail(MissingNameMessage());
-    FStore.Add(FSection, FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
+    FStore.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
 void TReader::OnCharacters(const XML_Char* s, int len)
@@ -451,7 +449,6 @@ void TReader::Setup()
 
 void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
 {
-    FStore.Abandon();
     FTable.Clear();
     throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
 }

@@ -31,11 +31,10 @@ bool NeedsNoEscape(char16_t c, bool attribute)
     return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && (c != u'"' || !attribute);
 }
 
-// The file's UTF-8 text, handed on in blocks; a character the file cannot hold
-// throws before the file is replaced.
+// The file's UTF-8 text, handed to the sink a block at a time.
 class TUtf8Out {
 public:
-    explicit TUtf8Out(const TByteSink& sink) : FBuffer(Block * 16, Qt::Uninitialized), FSink(sink) {}
+    explicit TUtf8Out(const TByteSink& sink) : FSink(sink), FBuffer(FlushBytes, Qt::Uninitialized) {}
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t n)
@@ -45,6 +44,7 @@ public:
     }
     // Text or attribute value, escaped; throws TUnwritable.
     void Escaped(QStringView text, bool attribute);
+    // Hands what is left to the sink.
     void Flush()
     {
         FSink(QByteArrayView(FBuffer.constData(), qsizetype(FUsed)));
@@ -52,6 +52,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype FlushBytes = 1 << 16;
     static constexpr qsizetype Block = 4096;
     static constexpr size_t MaxBytesPerUnit = 6; // "&quot;"
 
@@ -65,9 +66,9 @@ private:
         return FBuffer.data() + FUsed;
     }
 
+    const TByteSink& FSink;
     QByteArray FBuffer;
     size_t FUsed = 0;
-    const TByteSink& FSink;
 };
 
 void TUtf8Out::Escaped(QStringView text, bool attribute)
@@ -163,7 +164,7 @@ QString CodeText(char32_t code)
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
 }
 
-void WriteTable(const TStrStrings& table, const TByteSink& sink)
+void Write(const TStrStrings& table, const TByteSink& sink)
 {
     TUtf8Out out(sink);
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>");
@@ -216,5 +217,7 @@ void WriteLanguageFile(const QString& path, const TStrStrings& table)
 {
     if (path.isEmpty())
         throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    StoreFileFrom(path, [&table](const TByteSink& sink) { WriteTable(table, sink); });
+    // A character that cannot be written fails the save before the file changes
+    // (StoreFile keeps the old contents when this throws).
+    StoreFile(path, [&table](const TByteSink& sink) { Write(table, sink); });
 }

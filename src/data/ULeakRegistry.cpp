@@ -1,7 +1,6 @@
 #include "data/ULeakRegistry.h"
 
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -15,20 +14,12 @@ std::map<std::string, TKindCount>& Kinds()
     static std::map<std::string, TKindCount> kinds;
     return kinds;
 }
-
-// Tables are also built on a loader's worker thread.
-std::mutex& KindsLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 }
 
 namespace LeakRegistry {
 
 void Add(const char* kind, std::size_t size)
 {
-    const std::lock_guard lock(KindsLock());
     TKindCount& k = Kinds()[kind];
     ++k.Count;
     k.Bytes += qint64(size);
@@ -36,7 +27,6 @@ void Add(const char* kind, std::size_t size)
 
 void Remove(const char* kind, std::size_t size)
 {
-    const std::lock_guard lock(KindsLock());
     TKindCount& k = Kinds()[kind];
     --k.Count;
     k.Bytes -= qint64(size);
@@ -44,7 +34,6 @@ void Remove(const char* kind, std::size_t size)
 
 QString Report()
 {
-    const std::lock_guard lock(KindsLock());
     QString report;
     for (const auto& [kind, k] : Kinds())
         if (k.Count != 0)

@@ -7,10 +7,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // The folded form of unit c, the way the case-insensitive comparison sees it;
@@ -23,77 +19,6 @@ inline char16_t FoldUnit(char16_t c, char16_t prev)
         return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(prev, c)));
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
-
-#if defined(__x86_64__) || defined(__i386__)
-// Qt's seeded hash runs on 256-bit AVX registers where the processor has
-// them and returns with their upper halves still in use; until that state is
-// cleared, the SSE code that follows pays for it (lookups measured twice as
-// slow). Only run where AVX exists, as Qt's own path requires it.
-__attribute__((target("avx"))) void ZeroUpper()
-{
-    _mm256_zeroupper();
-}
-
-void ClearUpperVectorState()
-{
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        ZeroUpper();
-}
-#else
-void ClearUpperVectorState() {}
-#endif
-
-// Writes the folded units of name to out, which holds name.size() units.
-void Fold(QStringView name, char16_t* out)
-{
-    char16_t prev = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.utf16()[i];
-        out[i] = FoldUnit(c, prev);
-        prev = c;
-    }
-}
-
-} // namespace
-
-QString NameKey(QStringView name)
-{
-    QString key(name.size(), Qt::Uninitialized);
-    Fold(name, reinterpret_cast<char16_t*>(key.data()));
-    return key;
-}
-
-quint32 NameHash(QStringView name, size_t seed)
-{
-    // Keys under 16 bytes take a path of the seeded hash that is many times
-    // slower on some processors, so short names are padded with U+0000. A
-    // name may then share its hash with the same name followed by U+0000
-    // units, at most 7 of them: a bounded collision, no flood.
-    constexpr qsizetype MinUnits = 8;
-    // Most names fit the buffer on the stack; a longer one gets a string.
-    constexpr qsizetype Short = 64;
-    size_t hash;
-    if (name.size() > Short) {
-        hash = qHash(NameKey(name), seed);
-    } else {
-        char16_t key[Short];
-        Fold(name, key);
-        std::fill(key + name.size(), key + std::max(name.size(), MinUnits), u'\0');
-        hash = qHash(QStringView(key, std::max(name.size(), MinUnits)), seed);
-    }
-    ClearUpperVectorState();
-    return quint32(hash);
-}
-
-quint32 NameHash(QStringView name)
-{
-    // Read once: every stored hash of this process must use the same seed.
-    static const size_t seed = QHashSeed::globalSeed();
-    return NameHash(name, seed);
-}
-
-namespace {
 
 // Four UTF-16 units in one word; a word holds only ASCII when no lane has a bit
 // at 0x80 or above set.
@@ -108,7 +33,83 @@ inline quint64 AsciiLower(quint64 w)
     return w | (((aboveA & ~aboveZ) & 0x0080008000800080ull) >> 2);
 }
 
+// The two halves of the 128-bit product, folded: every bit of either factor
+// reaches most bits of the result.
+__extension__ using TUInt128 = unsigned __int128;
+
+inline quint64 Mix(quint64 a, quint64 b)
+{
+    const TUInt128 product = TUInt128(a) * b;
+    return quint64(product) ^ quint64(product >> 64);
+}
+
+// Writes the folded units of name to out, which holds name.size() units.
+void Fold(QStringView name, char16_t* out)
+{
+    char16_t prev = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.utf16()[i];
+        out[i] = FoldUnit(c, prev);
+        prev = c;
+    }
+}
+
+// Four units of name from i on, folded, in one word; zeros past the end. prev
+// is the unit before i and becomes the last unit read.
+inline quint64 FoldedWord(const char16_t* s, qsizetype size, qsizetype i, char16_t& prev)
+{
+    if (i >= size)
+        return 0;
+    const qsizetype units = std::min<qsizetype>(size - i, 4);
+    quint64 w = 0;
+    std::memcpy(&w, s + i, size_t(units) * sizeof(char16_t));
+    if (!(w & NonAsciiBits)) {
+        prev = s[i + units - 1];
+        return AsciiLower(w);
+    }
+    char16_t folded[4] = {};
+    for (qsizetype k = 0; k < units; ++k) {
+        folded[k] = FoldUnit(s[i + k], prev);
+        prev = s[i + k];
+    }
+    std::memcpy(&w, folded, sizeof w);
+    return w;
+}
+
 } // namespace
+
+QString NameKey(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    Fold(name, reinterpret_cast<char16_t*>(key.data()));
+    return key;
+}
+
+quint32 NameHash(QStringView name, size_t seed)
+{
+    // Eight folded units at a time, mixed into the state through a full
+    // 64 x 64 bit product with a seeded factor: without the seed no one can
+    // tell which names share a hash. The length goes in first, so padding the
+    // last words with zeros makes no collisions.
+    const char16_t* s = name.utf16();
+    const qsizetype size = name.size();
+    const quint64 key = Mix(quint64(seed) ^ 0x9E3779B97F4A7C15ull, 0xD6E8FEB86659FD93ull);
+    quint64 h = Mix(quint64(size) ^ key, 0xA0761D6478BD642Full);
+    char16_t prev = 0;
+    for (qsizetype i = 0; i < size; i += 8) {
+        const quint64 first = FoldedWord(s, size, i, prev);
+        const quint64 second = FoldedWord(s, size, i + 4, prev);
+        h = Mix(first ^ key, second ^ h);
+    }
+    return quint32(Mix(h ^ key, 0x8EBC6AF09C88C6E3ull));
+}
+
+quint32 NameHash(QStringView name)
+{
+    // Read once: every stored hash of this process must use the same seed.
+    static const size_t seed = QHashSeed::globalSeed();
+    return NameHash(name, seed);
+}
 
 bool NamesEqual(QStringView a, QStringView b)
 {

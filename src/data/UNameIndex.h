@@ -13,9 +13,10 @@
 // sequence of folded units, so two names match exactly when their keys are
 // equal.
 QString NameKey(QStringView name);
-// A keyed hash of NameKey(name). Files come from anyone, so the index hashes
-// with a seed drawn once per process (QHashSeed::globalSeed()): names cannot
-// be chosen to collide. The one-argument form uses that seed.
+// A keyed hash of NameKey(name), computed without building the key. Files
+// come from anyone, so the index hashes with a seed drawn once per process
+// (QHashSeed::globalSeed()): names cannot be chosen to collide. The
+// one-argument form uses that seed.
 quint32 NameHash(QStringView name, size_t seed);
 quint32 NameHash(QStringView name);
 
@@ -67,8 +68,9 @@ public:
             Appended(pos, NameHash(*name), nameAt);
     }
 
+    // `newHash` is NameHash(*newName) when there is a new name.
     template <typename FNameAt>
-    void Replacing(int pos, std::optional<QStringView> newName, int count, const FNameAt& nameAt)
+    void Replacing(int pos, std::optional<QStringView> newName, quint32 newHash, int count, const FNameAt& nameAt)
     {
         const std::optional<QStringView> oldName = nameAt(pos);
         if (oldName && newName && NamesEqual(*oldName, *newName))
@@ -76,7 +78,7 @@ public:
         if (oldName)
             Leave(pos, *oldName, count, nameAt);
         if (newName)
-            Join(*newName, NameHash(*newName), BaseOf(pos), nameAt);
+            Join(*newName, newHash, BaseOf(pos), nameAt);
     }
 
     template <typename FNameAt>

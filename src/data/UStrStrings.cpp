@@ -102,19 +102,33 @@ void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
         __builtin_prefetch(FEntries[candidate].constData());
 }
 
+// Texts come built at their exact size: a file's worth of them keeps no spare room.
+void TEntryList::Store(QString text, qsizetype nameLength, bool keepEmpty)
+{
+    const QStringView name = QStringView(text).left(nameLength);
+    const bool remove = !keepEmpty && text.size() == nameLength + 1;
+    if (const qsizetype eq = name.indexOf(u'='); eq >= 0) {
+        // Stored under the part before its first '=', a name no lookup by the
+        // whole name ever finds.
+        if (!remove)
+            Append(std::move(text), TNameKey{NameHash(name.left(eq)), qint32(eq)});
+        return;
+    }
+    const TNameKey key{NameHash(name), qint32(nameLength)};
+    const int i = FindEntry(name, key.Hash);
+    if (remove) {
+        if (i >= 0)
+            DeleteAt(i);
+    } else if (i < 0) {
+        Append(std::move(text), key);
+    } else {
+        ReplaceAt(i, std::move(text), key);
+    }
+}
+
 void TEntryList::SetEntry(const QString& name, const QString& value)
 {
-    const int i = FindEntry(name);
-    if (!value.isEmpty()) {
-        // Built at its exact size: a file's worth of texts keeps no spare room.
-        const QString text = name % u'=' % value;
-        if (i < 0)
-            Append(text);
-        else
-            ReplaceAt(i, text);
-    } else if (i >= 0) {
-        DeleteAt(i);
-    }
+    Store(name % u'=' % value, name.size(), false);
 }
 
 void TEntryList::DeleteAt(int index)
@@ -128,8 +142,12 @@ void TEntryList::DeleteAt(int index)
 
 void TEntryList::Append(const QString& text)
 {
-    const TNameKey key = KeyOf(text);
-    FEntries.append(text);
+    Append(text, KeyOf(text));
+}
+
+void TEntryList::Append(QString text, TNameKey key)
+{
+    FEntries.append(std::move(text));
     FKeys.push_back(key);
     FIndex.Appended(Count() - 1, key.Hash, [this](int i) { return NamePartAt(i); });
 }
@@ -138,10 +156,20 @@ void TEntryList::ReplaceAt(int index, const QString& text)
 {
     if (index < 0 || index >= Count())
         ThrowListIndexError(index);
-    const TNameKey key = KeyOf(text);
-    FIndex.Replacing(index, NamePart(text, key), Count(), [this](int i) { return NamePartAt(i); });
-    FEntries[index] = text;
+    ReplaceAt(index, text, KeyOf(text));
+}
+
+void TEntryList::ReplaceAt(int index, QString text, TNameKey key)
+{
+    FIndex.Replacing(index, NamePart(text, key), key.Hash, Count(), [this](int i) { return NamePartAt(i); });
+    FEntries[index] = std::move(text);
     FKeys[index] = key;
+}
+
+void TEntryList::Squeeze()
+{
+    FEntries.squeeze();
+    FKeys.shrink_to_fit();
 }
 
 // ---- TStrStrings
@@ -164,21 +192,19 @@ void TStrStrings::SetValue(const QString& section, const QString& name, const QS
 {
     if (section.isEmpty() || name.isEmpty())
         return;
+    SectionForStoring(section).Store(name % u'=' % value, name.size(), KeepEmpty);
+}
+
+TEntryList& TStrStrings::SectionForStoring(const QString& section, bool* made)
+{
     int s = FindSection(section);
+    if (made)
+        *made = s < 0;
     if (s < 0) {
         AddSection(section);
         s = SectionCount() - 1;
     }
-    TEntryList& list = *FSections[s].Entries;
-    if (!KeepEmpty || !value.isEmpty()) {
-        list.SetEntry(name, value);
-        return;
-    }
-    const int i = list.FindEntry(name);
-    if (i < 0)
-        list.Append(name + u'=');
-    else
-        list.ReplaceAt(i, name + u'=');
+    return *FSections[size_t(s)].Entries;
 }
 
 QString TStrStrings::GetValue(const QString& section, const QString& name) const

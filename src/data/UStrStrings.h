@@ -9,9 +9,6 @@
 #include <optional>
 #include <vector>
 
-class TStrStrings;
-void WriteLanguageFile(const QString& path, const TStrStrings& table);
-
 // Names of sections and entries match when they are equal ignoring letter case
 // (Unicode case folding, as QString::compare with Qt::CaseInsensitive).
 bool NamesMatch(const QString& a, const QString& b);
@@ -42,15 +39,22 @@ public:
     // so a scan that calls this some entries ahead does not wait on memory.
     // Does nothing for an index out of range.
     void PrefetchLookupOf(const TEntryList& names, int index) const;
+    // What SetValue does to this list, for text "name=value" whose name has
+    // nameLength units: stores it at the end or over the first entry whose name
+    // matches, or removes that entry when the value is empty and keepEmpty is
+    // false. The name is hashed once, for the lookup and the index alike.
+    void Store(QString text, qsizetype nameLength, bool keepEmpty);
+    // Store with KeepEmpty false: an empty value removes the entry.
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
 
     // Stores "name=value" at the end, or over the entry at index, as given.
     void Append(const QString& text);
     void ReplaceAt(int index, const QString& text);
+    // Gives back the room kept for further entries.
+    void Squeeze();
 
 private:
-    friend void WriteLanguageFile(const QString& path, const TStrStrings& table);
     // What lookups need of an entry, kept so they neither search for '=' nor
     // fold the name again.
     struct TNameKey {
@@ -61,6 +65,8 @@ private:
     static std::optional<QStringView> NamePart(const QString& text, TNameKey key);
     std::optional<QStringView> NamePartAt(int index) const { return NamePart(FEntries[index], FKeys[index]); }
     int FindEntry(QStringView name, quint32 hash) const;
+    void Append(QString text, TNameKey key);
+    void ReplaceAt(int index, QString text, TNameKey key);
     QStringView ValuePartAt(int index) const;
 
     QStringList FEntries;
@@ -82,6 +88,10 @@ public:
 
     void AddSection(const QString& section);
     void SetValue(const QString& section, const QString& name, const QString& value);
+    // The entry list of the first section whose name matches, made at the end
+    // when there is none (then `made` is set); for callers that store many
+    // entries of one section.
+    TEntryList& SectionForStoring(const QString& section, bool* made = nullptr);
     QString GetValue(const QString& section, const QString& name) const;
     TEntryList* GetSection(const QString& section);
     const TEntryList* GetSection(const QString& section) const;

@@ -17,13 +17,15 @@ int RunWrite(const QStringList& args)
     }
     const QString& path = paths.first();
     try {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            throw ELingridError(QStringLiteral("cannot read standard input: ") + in.errorString());
-        const QByteArray json = in.readAll();
         TStrStrings table;
         table.KeepEmpty = keepEmpty;
-        TableFromJson(json, table);
+        {
+            QFile in;
+            if (!in.open(stdin, QIODevice::ReadOnly))
+                throw ELingridError(QStringLiteral("cannot read standard input: ") + in.errorString());
+            // Let go before saving, so the input and the saved file are never held at once.
+            TableFromJson(in.readAll(), table);
+        }
         table.SaveToFile(path);
         return 0;
     } catch (const ELingridError& e) {

@@ -229,6 +229,27 @@ private slots:
         QVERIFY(NameKey(U(u"\xDC00\xD801")) != NameKey(U(u"\xDC28\xD801")));
     }
 
+    // The hash folds names a word of four units at a time; names that match
+    // must hash alike whatever their length and wherever a letter beyond ASCII
+    // or a surrogate pair (split across two words included) sits.
+    void nameHashAgreesAcrossWords()
+    {
+        const QList<std::pair<QString, QString>> partners = {
+            {U(u"k"), U(u"\x212A")}, {U(u"\x00DF"), U(u"\x1E9E")}, {U(u"\xD801\xDC00"), U(u"\xD801\xDC28")}};
+        for (int length = 0; length <= 20; ++length) {
+            const QString base = QStringLiteral("FormCaptionLabelText").left(length);
+            QCOMPARE(NameHash(base), NameHash(base.toUpper()));
+            for (const auto& [lower, other] : partners)
+                for (int at = 0; at <= length; ++at) {
+                    const QString a = QString(base).insert(at, lower);
+                    const QString b = base.toUpper().insert(at, other);
+                    QVERIFY2(QString::compare(a, b, Qt::CaseInsensitive) == 0, qPrintable(a + u'|' + b));
+                    QVERIFY2(NameHash(a) == NameHash(b), qPrintable(a + u'|' + b));
+                }
+        }
+        QVERIFY(NameHash(U(u"ab")) != NameHash(U(u"ab") + QChar(0)));
+    }
+
     // Names chosen to share the low bits of their hash under a known seed
     // must spread under the seed of this process, or a file could be made of
     // such names to turn every lookup into a scan.
