@@ -140,6 +140,27 @@ void TEntryList::DeleteAt(int index)
     FKeys.erase(FKeys.begin() + index);
 }
 
+void TEntryList::DeleteWhere(const std::vector<bool>& doomed)
+{
+    int kept = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (doomed[size_t(i)])
+            continue;
+        if (kept != i) {
+            FEntries[kept] = std::move(FEntries[i]);
+            FKeys[size_t(kept)] = FKeys[size_t(i)];
+        }
+        ++kept;
+    }
+    if (kept == Count())
+        return;
+    FEntries.resize(kept);
+    FKeys.resize(size_t(kept));
+    FIndex.Clear();
+    for (int i = 0; i < kept; ++i)
+        FIndex.Appended(i, FKeys[size_t(i)].Hash, [this](int pos) { return NamePartAt(pos); });
+}
+
 void TEntryList::Append(const QString& text)
 {
     Append(text, KeyOf(text));

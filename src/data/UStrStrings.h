@@ -47,6 +47,9 @@ public:
     // Store with KeepEmpty false: an empty value removes the entry.
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
+    // Deletes every entry whose flag in doomed (one per entry) is set, in one
+    // pass: deleting them one by one would move the entries after each.
+    void DeleteWhere(const std::vector<bool>& doomed);
 
     // Stores "name=value" at the end, or over the entry at index, as given.
     void Append(const QString& text);

@@ -19,31 +19,8 @@ int DeleteOrphantsOf(TEntryList& entries, const TEntryList& known)
     std::vector<bool> orphan(size_t(entries.Count()));
     for (int i = 0; i < entries.Count(); ++i)
         orphan[size_t(i)] = IsOrphant(&known, entries, i);
-    const auto first = std::find(orphan.begin(), orphan.end(), true);
-    if (first == orphan.end())
-        return 0;
-    const int count = int(std::count(first, orphan.end(), true));
-    // Deleting an entry moves every entry after it, which is slow for many
-    // orphans in a large section: the kept entries are moved down over the
-    // orphans instead, and the rest is cut off at the end. An entry without a
-    // name cannot be rebuilt from its name and value, so a section that keeps
-    // one behind an orphan has its orphans deleted one at a time.
-    int kept = int(first - orphan.begin());
-    bool movable = true;
-    for (int i = kept; i < entries.Count() && movable; ++i)
-        movable = orphan[size_t(i)] || !entries.NameViewAt(i).isEmpty();
-    if (!movable) {
-        for (int i = entries.Count() - 1; i >= 0; --i)
-            if (orphan[size_t(i)])
-                entries.DeleteAt(i);
-        return count;
-    }
-    for (int i = kept + 1; i < entries.Count(); ++i)
-        if (!orphan[size_t(i)])
-            entries.ReplaceAt(kept++, entries.NameAt(i) + u'=' + entries.ValueAt(i));
-    while (entries.Count() > kept)
-        entries.DeleteAt(entries.Count() - 1);
-    return count;
+    entries.DeleteWhere(orphan);
+    return int(std::count(orphan.begin(), orphan.end(), true));
 }
 
 } // namespace

@@ -264,6 +264,16 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
         return {};
     }
     case 3: {
+        if (FRandom.bounded(8) == 0) { // many at once
+            std::vector<bool> doomed(static_cast<size_t>(count));
+            for (int k = count - 1; k >= 0; --k) {
+                doomed[size_t(k)] = FRandom.bounded(3) == 0;
+                if (doomed[size_t(k)])
+                    ref->Entries.removeAt(k);
+            }
+            list->DeleteWhere(doomed);
+            return {};
+        }
         const QString error = Caught([&] { list->DeleteAt(i); });
         if (inRange)
             ref->Entries.removeAt(i);
