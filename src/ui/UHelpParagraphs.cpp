@@ -32,13 +32,15 @@ bool ContinuesParagraph(const QTextBlock& block)
     return block.blockFormat().boolProperty(ContinuedProperty);
 }
 
-void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& format, const QTextBlockFormat& paragraph)
+void TParagraphWriter::InsertText(const QString& whole, const QTextCharFormat& format, const QTextBlockFormat& paragraph)
 {
+    QStringView text = whole;
     while (!text.isEmpty()) {
         const qsizetype used = FCursor.block().length() - 1;
         const qsizetype room = std::max<qsizetype>(MaxParagraphChars - used, 0);
         if (text.size() <= room) {
-            FCursor.insertText(text.toString(), format);
+            // Most text fits at once, and goes in without a copy.
+            FCursor.insertText(text.size() == whole.size() ? whole : text.toString(), format);
             return;
         }
         qsizetype cut = text.first(room).lastIndexOf(u' ') + 1;
