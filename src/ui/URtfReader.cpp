@@ -770,6 +770,8 @@ int TRtfReader::CodePage() const
 // Built once for each state; the font and colour tables are complete by the time text uses them.
 const QTextCharFormat& TRtfReader::CharFormat(const TCharState& state)
 {
+    if (FRunFormat && state == FRunChar)
+        return *FRunFormat;
     if (const auto found = FFormats.constFind(state); found != FFormats.cend())
         return *found;
     QTextCharFormat format;
@@ -865,5 +867,10 @@ bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document)
 {
     if (!IsRtf(source))
         return false;
-    return TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
+    // Reading is no edit to undo; Qt would record every insertion.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    const bool done = TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
+    document.setUndoRedoEnabled(undo);
+    return done;
 }

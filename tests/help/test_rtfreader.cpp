@@ -99,7 +99,8 @@ private slots:
         QTest::newRow("surrogate pair") << R"({\rtf1 \u-10179?\u-8704?})" << QString::fromUtf8("\U0001F600");
         QTest::newRow("fallback ends with the group") << R"({\rtf1\uc2 {\u8364?}xy})" << QString::fromUtf8("\u20ACxy");
         QTest::newRow("fallback skips into the text") << R"({\rtf1\uc3\u8364 abcd})" << QString::fromUtf8("\u20ACd");
-        QTest::newRow("fallback skips over a line end") << "{\\rtf1\\uc2\\u8364 a\r\nbc}" << QString::fromUtf8("\u20ACc");
+        QTest::newRow("fallback skips over a line end")
+            << "{\\rtf1\\uc2\\u8364 a\r\nbc}" << QString::fromUtf8("\u20ACc");
         QTest::newRow("star destination skipped") << R"({\rtf1 a{\*\generator Foo 1.0;}b})" << "ab";
         QTest::newRow("unknown star destination with groups") << R"({\rtf1 a{\*\whatever {x{y}}z}b})" << "ab";
         QTest::newRow("picture skipped") << R"({\rtf1 a{\pict\pngblip\picw10 89504e470d0a}b})" << "ab";
@@ -239,6 +240,14 @@ private slots:
         QCOMPARE(format.columnWidthConstraints(),
                  (QList<QTextLength>{QTextLength(QTextLength::PercentageLength, 25),
                                      QTextLength(QTextLength::PercentageLength, 75)}));
+    }
+
+    void readingLeavesNothingToUndo()
+    {
+        QTextDocument document;
+        QVERIFY(ReadRtf(QStringLiteral(R"({\rtf1 a\par b})"), TRtfSourceChars::Unicode, document));
+        QVERIFY(!document.isUndoAvailable());
+        QVERIFY(document.isUndoRedoEnabled());
     }
 
     void laterRowsWiderThanTheCellEdges()
