@@ -16,7 +16,7 @@ struct TRtfToken {
 // Splits RTF source into tokens in one pass. Every call consumes at least one
 // character, so any input, however broken, ends after at most its length in
 // tokens. Text comes as runs of up to MaxTextLength characters without braces,
-// backslashes and control characters, which come one a token (tkChar), so that
+// backslashes and control characters, which come one per token (tkChar), so that
 // a reader takes most text a run at a time. "\binN" data is skipped here, so
 // that binary bytes never reach the reader as text.
 class TRtfLexer {
