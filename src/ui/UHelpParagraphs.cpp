@@ -15,15 +15,19 @@ QTextBlockFormat ContinuationFormat(QTextBlockFormat format)
     return format;
 }
 
-// One block of a paragraph; only the paragraph's last block has its space after.
-void FormatPiece(const QTextBlock& block, QTextBlockFormat format, bool last)
+// Formats the cursor's block as one of a paragraph; only the paragraph's last
+// block has its space after. Returns whether the block continues the paragraph.
+bool FormatPiece(QTextCursor& cursor, QTextBlockFormat format, bool last)
 {
-    if (ContinuesParagraph(block))
+    const QTextBlockFormat current = cursor.blockFormat();
+    const bool continued = current.boolProperty(ContinuedProperty);
+    if (continued)
         format = ContinuationFormat(format);
     if (!last)
         format.setBottomMargin(0);
-    if (block.blockFormat() != format)
-        QTextCursor(block).setBlockFormat(format);
+    if (current != format)
+        cursor.setBlockFormat(format);
+    return continued;
 }
 }
 
@@ -32,13 +36,16 @@ bool ContinuesParagraph(const QTextBlock& block)
     return block.blockFormat().boolProperty(ContinuedProperty);
 }
 
-void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& format, const QTextBlockFormat& paragraph)
+void TParagraphWriter::InsertText(const QString& whole, const QTextCharFormat& format,
+                                  const QTextBlockFormat& paragraph)
 {
+    QStringView text = whole;
     while (!text.isEmpty()) {
         const qsizetype used = FCursor.block().length() - 1;
         const qsizetype room = std::max<qsizetype>(MaxParagraphChars - used, 0);
         if (text.size() <= room) {
-            FCursor.insertText(text.toString(), format);
+            // Most text fits at once, and goes in without a copy.
+            FCursor.insertText(text.size() == whole.size() ? whole : text.toString(), format);
             return;
         }
         qsizetype cut = text.first(room).lastIndexOf(u' ') + 1;
@@ -46,7 +53,7 @@ void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& forma
         if (cut == 0 && used < MaxParagraphChars / 2)
             cut = text[room].isLowSurrogate() ? room - 1 : room;
         FCursor.insertText(text.first(cut).toString(), format);
-        FormatPiece(FCursor.block(), paragraph, false);
+        FormatPiece(FCursor, paragraph, false);
         FCursor.insertBlock(ContinuationFormat(paragraph), format);
         text = text.sliced(cut);
     }
@@ -54,12 +61,12 @@ void TParagraphWriter::InsertText(QStringView text, const QTextCharFormat& forma
 
 void TParagraphWriter::FormatParagraph(const QTextBlockFormat& format)
 {
-    bool last = true;
-    for (QTextBlock block = FCursor.block(); block.isValid(); block = block.previous()) {
-        FormatPiece(block, format, last);
-        if (!ContinuesParagraph(block))
+    if (!FormatPiece(FCursor, format, true))
+        return; // most paragraphs are one block
+    for (QTextBlock block = FCursor.block().previous(); block.isValid(); block = block.previous()) {
+        QTextCursor cursor(block);
+        if (!FormatPiece(cursor, format, false))
             return;
-        last = false;
     }
 }
 

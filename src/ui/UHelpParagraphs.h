@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringView>
+#include <QString>
 
 class QTextBlock;
 class QTextBlockFormat;
@@ -18,7 +18,7 @@ public:
     explicit TParagraphWriter(QTextCursor& cursor) : FCursor(cursor) {}
 
     // The paragraph's format goes to the blocks a long paragraph is broken into as they are made.
-    void InsertText(QStringView text, const QTextCharFormat& format, const QTextBlockFormat& paragraph);
+    void InsertText(const QString& whole, const QTextCharFormat& format, const QTextBlockFormat& paragraph);
     // Gives the paragraph at the cursor, all its blocks, the format; a block
     // that has its format already is left alone, as Qt lays out every block
     // whose format is set.

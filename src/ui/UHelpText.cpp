@@ -129,7 +129,7 @@ bool THelpLoader::TextStep()
         qsizetype breakLength = 0;
         const qsizetype lineBreak = LineBreak(FText, FTextPos, stop, breakLength);
         const qsizetype end = lineBreak < 0 ? stop : lineBreak; // a longer line goes on in the next step
-        writer.InsertText(QStringView(FText).sliced(FTextPos, end - FTextPos), QTextCharFormat(), QTextBlockFormat());
+        writer.InsertText(FText.sliced(FTextPos, end - FTextPos), QTextCharFormat(), QTextBlockFormat());
         if (lineBreak >= 0)
             writer.EndParagraph(QTextBlockFormat(), QTextCharFormat());
         FTextPos = end + breakLength;

@@ -12,6 +12,11 @@ bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
+
+bool IsPlainText(char16_t c)
+{
+    return c >= 0x20 && c != u'{' && c != u'}' && c != u'\\';
+}
 }
 
 TRtfToken TRtfLexer::Next()
@@ -24,8 +29,26 @@ TRtfToken TRtfLexer::Next()
     case u'{': ++FPos; token.Kind = TRtfToken::tkGroupStart; return token;
     case u'}': ++FPos; token.Kind = TRtfToken::tkGroupEnd; return token;
     case u'\\': return ReadControl();
-    default: ++FPos; token.Kind = TRtfToken::tkChar; token.Char = c; return token;
+    default: break;
     }
+    if (IsPlainText(c))
+        return ReadText();
+    ++FPos;
+    token.Kind = TRtfToken::tkChar;
+    token.Char = c;
+    return token;
+}
+
+TRtfToken TRtfLexer::ReadText()
+{
+    const qsizetype start = FPos;
+    const qsizetype end = std::min<qsizetype>(FSource.size(), start + MaxTextLength);
+    while (FPos < end && IsPlainText(FSource[FPos].unicode()))
+        ++FPos;
+    TRtfToken token;
+    token.Kind = TRtfToken::tkText;
+    token.Word = FSource.sliced(start, FPos - start);
+    return token;
 }
 
 TRtfToken TRtfLexer::ReadControl()

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -66,6 +68,11 @@ struct TParaState {
     bool InTable = false;
     bool operator==(const TParaState&) const = default;
 };
+
+size_t qHash(const TParaState& s, size_t seed = 0)
+{
+    return qHashMulti(seed, int(s.Align), s.Left, s.Right, s.First, s.Before, s.After, s.Tabs, s.InTable);
+}
 
 struct TGroup {
     TCharState Char;
@@ -159,18 +166,27 @@ struct TMeaning {
     std::optional<TWord> Word;
 };
 
-const QHash<QStringView, TMeaning>& Meanings()
+// Keyed by std::u16string_view: its hash costs a fraction of Qt's seeded one
+// for words this short, and every control word of the source is looked up.
+using TMeanings = std::unordered_map<std::u16string_view, TMeaning>;
+
+std::u16string_view KeyOf(QStringView word)
+{
+    return {word.utf16(), size_t(word.size())};
+}
+
+const TMeanings& Meanings()
 {
     // The keys view the other tables' keys, which live as long as the program.
-    static const QHash<QStringView, TMeaning> meanings = [] {
-        QHash<QStringView, TMeaning> m;
+    static const TMeanings meanings = [] {
+        TMeanings m;
         for (auto w = Words().cbegin(); w != Words().cend(); ++w)
-            m[w.key()].Word = w.value();
+            m[KeyOf(w.key())].Word = w.value();
         for (auto c = SpecialChars().cbegin(); c != SpecialChars().cend(); ++c)
-            m[c.key()].Special = c.value();
+            m[KeyOf(c.key())].Special = c.value();
         for (const QString& skipped : SkippedDestinations())
-            m[skipped].Skipped = true;
-        for (const QStringView picture : {u"pict", u"shppict", u"nonshppict", u"object"})
+            m[KeyOf(skipped)].Skipped = true;
+        for (const std::u16string_view picture : {u"pict", u"shppict", u"nonshppict", u"object"})
             m[picture].Picture = true;
         return m;
     }();
@@ -190,7 +206,7 @@ public:
     TRtfPieceReader::TResult Read(qsizetype until);
 
 private:
-    bool IsByte(const TRtfToken& t) const;
+    bool IsByteChar(QChar c) const;
     static bool CountsAsFallback(const TRtfToken& t);
     bool OpenGroup();
     void CloseGroup();
@@ -199,7 +215,8 @@ private:
     void ParaWord(TWord word, const TRtfToken& t);
     void TableWord(TWord word, const TRtfToken& t);
     void ControlSymbol(char16_t c);
-    void Char(char16_t c);
+    void ControlChar(char16_t c);
+    void TextRun(QStringView text);
     void Text(QStringView text);
     void FontTableText(QStringView text);
     void ColorTableText(QStringView text);
@@ -207,6 +224,7 @@ private:
     void PlaceText();
     void OpenRow();
     void EnterCell();
+    void AppendColumns(int count);
     void EndCell();
     void EndRow();
     void SetColumnWidths();
@@ -241,6 +259,7 @@ private:
     int FDefaultFont = 0;
     std::map<int, TFont> FFonts;
     QHash<TCharState, QTextCharFormat> FFormats;
+    QHash<TParaState, QTextBlockFormat> FBlockFormats;
     QSet<QString> FFamilies; // those the document's text uses
     TParaState FParagraphState; // FParagraphFormat is BlockFormat of it
     QTextBlockFormat FParagraphFormat = BlockFormat({});
@@ -253,6 +272,7 @@ private:
     QByteArray FBytes;
     QString FRun;
     TCharState FRunChar;
+    std::optional<QTextCharFormat> FRunFormat; // CharFormat of FRunChar, once a flush needed it
     int FFallbackLeft = 0;
 };
 
@@ -265,7 +285,11 @@ TRtfPieceReader::TResult TRtfReader::Read(qsizetype until)
             return TResult::More;
         }
         const TRtfToken t = FLexer.Next();
-        if (!IsByte(t))
+        if (t.Kind == TRtfToken::tkText) {
+            TextRun(t.Word);
+            continue;
+        }
+        if (t.Kind != TRtfToken::tkHexByte)
             FlushBytes();
         switch (t.Kind) {
         case TRtfToken::tkEnd:
@@ -293,21 +317,15 @@ TRtfPieceReader::TResult TRtfReader::Read(qsizetype until)
         case TRtfToken::tkControlWord: ControlWord(t); break;
         case TRtfToken::tkControlSymbol: ControlSymbol(t.Char); break;
         case TRtfToken::tkHexByte: FBytes.append(char(t.Char)); break;
-        case TRtfToken::tkChar:
-            if (IsByte(t))
-                FBytes.append(char(t.Char));
-            else
-                Char(t.Char);
-            break;
+        case TRtfToken::tkChar: ControlChar(t.Char); break;
         default: break;
         }
     }
 }
 
-bool TRtfReader::IsByte(const TRtfToken& t) const
+bool TRtfReader::IsByteChar(QChar c) const
 {
-    return t.Kind == TRtfToken::tkHexByte
-        || (t.Kind == TRtfToken::tkChar && FChars == TRtfSourceChars::CodePageBytes && t.Char >= 0x80);
+    return FChars == TRtfSourceChars::CodePageBytes && c.unicode() >= 0x80;
 }
 
 bool TRtfReader::CountsAsFallback(const TRtfToken& t)
@@ -335,10 +353,10 @@ void TRtfReader::CloseGroup()
 void TRtfReader::ControlWord(const TRtfToken& t)
 {
     TGroup& group = Top();
-    const auto found = Meanings().constFind(t.Word);
+    const auto found = Meanings().find(KeyOf(t.Word));
     if (found == Meanings().cend())
         return; // unknown words are ignored, as the format asks
-    const TMeaning& meaning = *found;
+    const TMeaning& meaning = found->second;
     // A picture's group opened in the text ("{\pict" or "{\*\shppict"), not one inside another picture.
     if (meaning.Picture && FGroups.size() > 1 && FGroups[FGroups.size() - 2].Dest == TDestination::Text)
         FPictureInParagraph = true;
@@ -498,11 +516,37 @@ void TRtfReader::ControlSymbol(char16_t c)
     }
 }
 
-void TRtfReader::Char(char16_t c)
+void TRtfReader::ControlChar(char16_t c)
 {
     // Line ends in the source only lay out the source; other control characters are junk.
-    if (c == u'\t' || c >= 0x20)
-        Text(QStringView(&c, 1));
+    if (c == u'\t')
+        Text(u"\t");
+}
+
+// As if each character came alone: code-page bytes wait to be decoded
+// together, and a "\u" fallback skips characters one by one.
+void TRtfReader::TextRun(QStringView text)
+{
+    while (!text.isEmpty()) {
+        const bool bytes = IsByteChar(text.front());
+        qsizetype length = 1;
+        while (length < text.size() && IsByteChar(text[length]) == bytes)
+            ++length;
+        QStringView piece = text.first(length);
+        text = text.sliced(length);
+        if (!bytes)
+            FlushBytes();
+        const qsizetype skipped = std::min<qsizetype>(FFallbackLeft, piece.size());
+        FFallbackLeft -= int(skipped);
+        piece = piece.sliced(skipped);
+        if (piece.isEmpty())
+            continue;
+        if (!bytes)
+            Text(piece);
+        else
+            for (const QChar c : piece)
+                FBytes.append(char(c.unicode()));
+    }
 }
 
 void TRtfReader::Text(QStringView text)
@@ -515,6 +559,7 @@ void TRtfReader::Text(QStringView text)
         if (!(Top().Char == FRunChar)) {
             FlushRun();
             FRunChar = Top().Char;
+            FRunFormat.reset();
         }
         FRun += text;
         break;
@@ -598,9 +643,24 @@ void TRtfReader::EnterCell()
 {
     FlushRun();
     if (FColumn >= FTable->columns())
-        FTable->appendColumns(FColumn + 1 - FTable->columns());
+        AppendColumns(FColumn + 1 - FTable->columns());
     FCursor = FTable->cellAt(FTable->rows() - 1, FColumn).lastCursorPosition();
     FCellOpen = true;
+}
+
+// Qt gives a column it adds the width of the one before, reading and writing
+// past the list of widths when that is shorter than the row, as when the first
+// row had fewer cell edges than cells; such columns size themselves instead.
+void TRtfReader::AppendColumns(int count)
+{
+    QTextTableFormat format = FTable->format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    if (!widths.isEmpty() && widths.size() < FTable->columns()) {
+        widths.resize(FTable->columns());
+        format.setColumnWidthConstraints(widths);
+        FTable->setFormat(format);
+    }
+    FTable->appendColumns(count);
 }
 
 void TRtfReader::EndCell()
@@ -670,8 +730,10 @@ void TRtfReader::FlushRun()
 {
     if (FRun.isEmpty())
         return;
-    FWriter.InsertText(FRun, CharFormat(FRunChar), ParagraphFormat());
-    FRun.clear();
+    if (!FRunFormat)
+        FRunFormat = CharFormat(FRunChar);
+    FWriter.InsertText(FRun, *FRunFormat, ParagraphFormat());
+    FRun.resize(0); // keeps the capacity for the next run
 }
 
 void TRtfReader::CommitFontName()
@@ -708,6 +770,8 @@ int TRtfReader::CodePage() const
 // Built once for each state; the font and colour tables are complete by the time text uses them.
 const QTextCharFormat& TRtfReader::CharFormat(const TCharState& state)
 {
+    if (FRunFormat && state == FRunChar)
+        return *FRunFormat;
     if (const auto found = FFormats.constFind(state); found != FFormats.cend())
         return *found;
     QTextCharFormat format;
@@ -743,12 +807,16 @@ QString TRtfReader::FamilyOf(int font)
     return family;
 }
 
-// The format of the paragraph being read, made anew only when its state changed.
+// The format of the paragraph being read; documents alternate between a few
+// paragraph states, so each state's format is built once.
 const QTextBlockFormat& TRtfReader::ParagraphFormat()
 {
     if (!(Top().Para == FParagraphState)) {
         FParagraphState = Top().Para;
-        FParagraphFormat = BlockFormat(FParagraphState);
+        auto found = FBlockFormats.constFind(FParagraphState);
+        if (found == FBlockFormats.cend())
+            found = FBlockFormats.insert(FParagraphState, BlockFormat(FParagraphState));
+        FParagraphFormat = *found;
     }
     return FParagraphFormat;
 }
@@ -799,5 +867,10 @@ bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document)
 {
     if (!IsRtf(source))
         return false;
-    return TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
+    // Reading is no edit to undo; Qt would record every insertion.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    const bool done = TRtfPieceReader(source, chars, document).Read(source.size()) == TRtfPieceReader::TResult::Done;
+    document.setUndoRedoEnabled(undo);
+    return done;
 }

@@ -25,7 +25,7 @@ bool IsRtf(QStringView text);
 // a picture leaves no empty line. A field shows its result. Truncated input shows what was read. Returns false when the
 // text is not RTF or nests groups too deeply to be a real document; the
 // document is then half-filled and to be discarded. Works in one pass, so any
-// input ends in time proportional to its length.
+// input ends in time proportional to its length. The read leaves nothing to undo.
 bool ReadRtf(QStringView source, TRtfSourceChars chars, QTextDocument& document);
 
 class TRtfReader;

@@ -98,6 +98,9 @@ private slots:
         QTest::newRow("negative unicode") << R"({\rtf1 \u-255?})" << QString::fromUtf8("\uFF01");
         QTest::newRow("surrogate pair") << R"({\rtf1 \u-10179?\u-8704?})" << QString::fromUtf8("\U0001F600");
         QTest::newRow("fallback ends with the group") << R"({\rtf1\uc2 {\u8364?}xy})" << QString::fromUtf8("\u20ACxy");
+        QTest::newRow("fallback skips into the text") << R"({\rtf1\uc3\u8364 abcd})" << QString::fromUtf8("\u20ACd");
+        QTest::newRow("fallback skips over a line end")
+            << "{\\rtf1\\uc2\\u8364 a\r\nbc}" << QString::fromUtf8("\u20ACc");
         QTest::newRow("star destination skipped") << R"({\rtf1 a{\*\generator Foo 1.0;}b})" << "ab";
         QTest::newRow("unknown star destination with groups") << R"({\rtf1 a{\*\whatever {x{y}}z}b})" << "ab";
         QTest::newRow("picture skipped") << R"({\rtf1 a{\pict\pngblip\picw10 89504e470d0a}b})" << "ab";
@@ -138,6 +141,25 @@ private slots:
         QTextDocument document;
         QVERIFY(ReadRtf(QString::fromLatin1(file), TRtfSourceChars::CodePageBytes, document));
         QCOMPARE(TextOf(document), QString::fromUtf8("\u041F\u0440\u0438 \u0438"));
+    }
+
+    void rawBytesAmidText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bytes between letters") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 a\xcf\xf0" "b\xe8}")
+                                               << QString::fromUtf8("a\u041F\u0440b\u0438");
+        QTest::newRow("raw and escaped bytes make one character")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 x\x93\\'fay}") << QString::fromUtf8("x\u65E5y");
+        QTest::newRow("fallback skips raw bytes") << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\uc2\\u1055 \xcf\xf0\xe8x}")
+                                                  << QString::fromUtf8("\u041F\u0438x");
+    }
+    void rawBytesAmidText()
+    {
+        QFETCH(QByteArray, file);
+        QTextDocument document;
+        QVERIFY(ReadRtf(QString::fromLatin1(file), TRtfSourceChars::CodePageBytes, document));
+        QTEST(TextOf(document), "text");
     }
 
     void tables_data()
@@ -218,6 +240,29 @@ private slots:
         QCOMPARE(format.columnWidthConstraints(),
                  (QList<QTextLength>{QTextLength(QTextLength::PercentageLength, 25),
                                      QTextLength(QTextLength::PercentageLength, 75)}));
+    }
+
+    void readingLeavesNothingToUndo()
+    {
+        QTextDocument document;
+        QVERIFY(ReadRtf(QStringLiteral(R"({\rtf1 a\par b})"), TRtfSourceChars::Unicode, document));
+        QVERIFY(!document.isUndoAvailable());
+        QVERIFY(document.isUndoRedoEnabled());
+    }
+
+    void laterRowsWiderThanTheCellEdges()
+    {
+        // The first row has one cell edge for three cells; the second row adds a fourth.
+        QTextDocument document;
+        QVERIFY(ReadRtf(QStringLiteral(R"({\rtf1\trowd\cellx1000 a\cell b\cell c\cell\row)"
+                                       R"(\trowd\cellx1000 d\cell e\cell f\cell g\cell\row})"),
+                        TRtfSourceChars::Unicode, document));
+        QCOMPARE(StructureOf(document), "\n{a|b|c|;d|e|f|g}\n");
+        const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        const QList<QTextLength> widths = table->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), table->columns());
+        QCOMPARE(widths.first(), QTextLength(QTextLength::PercentageLength, 100));
     }
 
     void characterFormat_data()
