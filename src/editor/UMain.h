@@ -110,7 +110,7 @@ public:
     QAction* acNextProblem = nullptr;
     QAction* acPreviousProblem = nullptr;
     // The status bar's panel after the progress: errors and warnings of the file.
-    QLabel* ProblemsPanel = nullptr;
+    TStatusPanel* ProblemsPanel = nullptr;
     // "Checks" in "&Translation": one checkable item per rule, checked while it runs.
     QMenu* ChecksMenu = nullptr;
     // Set on a group's count cell (column 1) while the group holds errors.

@@ -7,10 +7,10 @@
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
 #include "ui/UDialogs.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
@@ -69,11 +69,10 @@ void TfrmMain::CreateCheckDisplay()
                 [this, rule](bool enabled) { Guarded([&] { SetCheckEnabled(rule, enabled); }); });
     }
 
-    ProblemsPanel = new QLabel(StatusBar1);
+    ProblemsPanel = new TStatusPanel(StatusBar1);
     ProblemsPanel->setObjectName(QStringLiteral("ProblemsPanel"));
-    ProblemsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ProblemsPanel->setMargin(1);
-    StatusBar1->addWidget(ProblemsPanel);
+    // It shares what the fixed panels leave with the progress panel, which gets more.
+    StatusBar1->addWidget(ProblemsPanel, 1);
     sgMain->Model()->TranslationMarks = [this](int entry, int role) { return ProblemMarks(entry, role); };
     // The view opens the editor on the new cell before this runs.
     connect(sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -114,6 +113,13 @@ void TfrmMain::ShowProblemCounts()
 {
     const TCheckCounts& counts = FProblems.Counts();
     ProblemsPanel->setText(ErrorsAndWarnings(counts));
+    // Short of room, only the counts that are not zero.
+    QStringList nonZero;
+    if (counts.Errors > 0)
+        nonZero.append(Counted(counts.Errors, QStringLiteral("error"), QStringLiteral("errors")));
+    if (counts.Warnings > 0)
+        nonZero.append(Counted(counts.Warnings, QStringLiteral("warning"), QStringLiteral("warnings")));
+    ProblemsPanel->SetShorterTexts({nonZero.join(QStringLiteral(", "))});
     ProblemsPanel->setToolTip(QStringLiteral("Problems the checks find in the translation; besides, ")
                               + Counted(counts.Notes, QStringLiteral("note"), QStringLiteral("notes")));
     // A clean file leaves the room to the progress panel.

@@ -74,7 +74,7 @@ void TfrmMain::CreateProgressDisplay()
 
     ProgressPanel = new TStatusPanel(StatusBar1);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
-    StatusBar1->addWidget(ProgressPanel, 1);
+    StatusBar1->addWidget(ProgressPanel, 2);
 }
 
 void TfrmMain::RebuildProgress()
@@ -134,9 +134,11 @@ void TfrmMain::ShowProgress()
     const QLocale locale;
     const qint64 total = FProgress.Total();
     const qint64 translated = total - FProgress.Empty();
-    QString text = QStringLiteral("%1 of %2 translated (%3 %)")
-                       .arg(locale.toString(translated), locale.toString(total),
-                            locale.toString(TranslatedPercent(translated, total)));
+    const QString percent = locale.toString(TranslatedPercent(translated, total)) + QStringLiteral(" %");
+    QString text = QStringLiteral("%1 of %2 translated (%3)")
+                       .arg(locale.toString(translated), locale.toString(total), percent);
+    // Short of room: the whole file's count, then its share alone.
+    ProgressPanel->SetShorterTexts({text, percent + QStringLiteral(" translated"), percent});
     const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
     if (group >= 0 && group < FProgress.GroupCount()) {
         const int groupTotal = FProgress.GroupTotal(group);

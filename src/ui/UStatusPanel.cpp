@@ -21,19 +21,46 @@ TStatusPanel::TStatusPanel(const QString& text, int designedWidth, QWidget* pare
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
+void TStatusPanel::SetShorterTexts(const QStringList& texts)
+{
+    if (texts == FShorter)
+        return;
+    const int before = ShortestWidth();
+    FShorter = texts;
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (ShortestWidth() != before)
+        updateGeometry();
+    update();
+}
+
 QString TStatusPanel::ShownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, TextArea().width());
+    const int room = TextArea().width();
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(text()) <= room)
+        return text();
+    for (const QString& shorter : FShorter)
+        if (metrics.horizontalAdvance(shorter) <= room)
+            return shorter;
+    return metrics.elidedText(FShorter.isEmpty() ? text() : FShorter.last(), Qt::ElideRight, room);
 }
 
 QSize TStatusPanel::sizeHint() const
 {
+    if (!FShorter.isEmpty())
+        return minimumSizeHint();
     return FWidth > 0 ? QSize(FWidth, QLabel::sizeHint().height()) : QLabel::sizeHint();
 }
 
 QSize TStatusPanel::minimumSizeHint() const
 {
-    return {2 * (frameWidth() + margin()), QLabel::minimumSizeHint().height()};
+    return {ShortestWidth(), QLabel::minimumSizeHint().height()};
+}
+
+int TStatusPanel::ShortestWidth() const
+{
+    const int frame = 2 * (frameWidth() + margin());
+    return FShorter.isEmpty() ? frame : frame + fontMetrics().horizontalAdvance(FShorter.last()) + 1;
 }
 
 bool TStatusPanel::event(QEvent* event)

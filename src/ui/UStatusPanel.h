@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 
 // A framed status bar panel. Its text is elided inside its own frame when the
 // panel is narrower than the text, so that a panel never draws over its
@@ -15,7 +16,13 @@ public:
     // that a long text never widens its window.
     explicit TStatusPanel(QWidget* parent = nullptr);
 
-    // The text as drawn: as much as the width allows, cut short with "…".
+    // Shorter forms of the text, longest first, for a panel that shares the bar:
+    // it asks for room for the last and shows the first of the text and these
+    // that fits.
+    void SetShorterTexts(const QStringList& texts);
+
+    // The text as drawn: the longest form the width allows, else the shortest
+    // cut short with "…".
     QString ShownText() const;
 
     QSize sizeHint() const override;
@@ -27,6 +34,8 @@ protected:
 
 private:
     QRect TextArea() const;
+    int ShortestWidth() const;
 
     int FWidth = 0; // 0: as the layout gives
+    QStringList FShorter;
 };

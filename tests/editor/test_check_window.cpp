@@ -117,6 +117,11 @@ private slots:
         QVERIFY(!w.ProblemsPanel->isHidden());
         QCoreApplication::processEvents();
         QVERIFY(w.ProblemsPanel->x() > w.ProgressPanel->geometry().right());
+        // Short of room, the panel leaves out the zero count.
+        const int wide = w.width();
+        w.resize(w.width() - w.ProblemsPanel->width() - w.ProgressPanel->width() + 150, w.height());
+        QTRY_COMPARE(w.ProblemsPanel->ShownText(), QStringLiteral("1 warning"));
+        w.resize(wide, w.height());
         QCOMPARE(ErrorMarks(w), (QList<bool>{false, false}));
 
         // Undo of the typing brings the problem back.

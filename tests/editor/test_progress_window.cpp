@@ -113,24 +113,31 @@ private slots:
         QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 
-    // The panel takes what the six fixed panels leave; a text too long for it
-    // is cut short with "…", its whole text the tool tip, and shows whole once
-    // there is room.
-    void panelFitsItsText()
+    // The panel takes what the six fixed panels leave and shows the longest
+    // form of its text that fits, the whole text as the tool tip; it never gets
+    // narrower than the shortest form.
+    void panelShowsTheLongestFormThatFits()
     {
         TMainWindowFixture f;
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         TStatusPanel* panel = w.ProgressPanel;
         const QString full = panel->text();
-        w.resize(w.width() - panel->width() + 80, w.height());
-        QTRY_VERIFY(panel->ShownText().endsWith(u'…'));
-        QVERIFY(full.startsWith(panel->ShownText().chopped(1)));
-        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->ShownText()) <= panel->contentsRect().width());
-        QCOMPARE(ToolTipOf(panel), full);
+        QCOMPARE(full, QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
+        auto room = [panel] { return panel->contentsRect().width() - 2 * panel->margin(); };
+        for (const QString& form : {full, QStringLiteral("0 of 11 translated (0 %)"),
+                                   QStringLiteral("0 % translated"), QStringLiteral("0 %")}) {
+            const int wanted = panel->fontMetrics().horizontalAdvance(form);
+            w.resize(w.width() + wanted - room(), w.height());
+            QTRY_VERIFY(qAbs(room() - wanted) <= 1);
+            QCOMPARE(panel->ShownText(), form);
+            QCOMPARE(ToolTipOf(panel), form == full ? QString() : full);
+        }
+        w.resize(w.width() - 200, w.height());
+        QTest::qWait(50);
+        QCOMPARE(panel->ShownText(), QStringLiteral("0 %"));
         w.resize(1600, w.height());
         QTRY_COMPARE(panel->ShownText(), full);
-        QCOMPARE(ToolTipOf(panel), QString());
     }
 
     // Counts and the status bar group digits as the user's locale does.
