@@ -4,6 +4,7 @@
 
 #include <QJsonParseError>
 #include <QString>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -377,8 +378,17 @@ TJsonTableSpans ScanJsonTable(QByteArrayView json)
     }
 }
 
+namespace {
+
+const char* Find(const char* from, char c, const char* end)
+{
+    return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
+}
+
+} // namespace
+
 TJsonEntryWalker::TJsonEntryWalker(QByteArrayView json, const TJsonTableSpans::TSection& section)
-    : FBegin(json.data()), FAt(json.data() + section.Entries + 1)
+    : FBegin(json.data()), FAt(json.data() + section.Entries + 1), FEnd(json.data() + json.size())
 {
 }
 
@@ -400,13 +410,20 @@ TSpan TJsonEntryWalker::String()
 {
     SkipTo('"');
     const char* const body = ++FAt;
-    while (*FAt != '"')
-        FAt += *FAt == '\\' ? 2 : 1;
+    // The closing quote is the first one that no backslash escapes; memchr
+    // finds both far faster than a loop over the bytes, and each byte is
+    // looked at about twice however many escapes there are.
+    const char* quote = Find(FAt, '"', FEnd);
+    while (const char* escape = Find(FAt, '\\', quote)) {
+        FAt = escape + 2;
+        if (FAt > quote)
+            quote = Find(FAt, '"', FEnd);
+    }
+    FAt = quote;
     return {body - FBegin, FAt++ - FBegin};
 }
 
 void TJsonEntryWalker::SkipTo(char c)
 {
-    while (*FAt != c)
-        ++FAt;
+    FAt = Find(FAt, c, FEnd);
 }

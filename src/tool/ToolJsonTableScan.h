@@ -37,4 +37,5 @@ private:
 
     const char* const FBegin;
     const char* FAt;
+    const char* const FEnd;
 };

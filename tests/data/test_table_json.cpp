@@ -73,6 +73,10 @@ private slots:
         QTest::addColumn<QString>("value"); // of entry x of section A
         QTest::newRow("escapes") << Json("[{'name':'A','entries':[['x','\\'\\\\\\/\\b\\f\\n\\r\\t\\u00E9\\ud834\\udd1e']]}]")
                                  << QStringLiteral("\"\\/\b\f\n\r\t\u00E9\U0001D11E");
+        // The second pass finds each string's end past escaped quotes and backslashes.
+        QTest::newRow("escaped quotes and backslashes at string ends")
+            << Json("[{'name':'A','entries':[['x','\\\\\\\\\\'\\\\'],['a','\\'],[\\'x\\',\\'wrong\\']']]}]")
+            << QStringLiteral("\\\\\"\\");
         QTest::newRow("leading mark of the input skipped, others kept")
             << Json("\xEF\xBB\xBF[{'name':'A','entries':[['x','\xEF\xBB\xBFv']]}]") << QStringLiteral("\uFEFFv");
         QTest::newRow("last of repeated keys counts")
