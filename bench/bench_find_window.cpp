@@ -4,7 +4,7 @@
 // ran, and a step after a cell was typed.
 #include "Bench.h"
 
-#include "TMainWindowFixture.h"
+#include "BenchWindow.h"
 #include "data/UStrStrings.h"
 #include "ui/UFindBar.h"
 
@@ -18,18 +18,8 @@ LINGRID_BENCH("find window")
 {
     constexpr int Groups = 2000;
     constexpr int EntriesPerGroup = 250;
-    TMainWindowFixture::TSections groups;
-    for (int g = 0; g < Groups; ++g) {
-        TMainWindowFixture::TEntries entries;
-        for (int e = 0; e < EntriesPerGroup; ++e)
-            entries.append({QStringLiteral("Entry.%1.%2").arg(g).arg(e), QString()});
-        groups.append({QStringLiteral("Group%1").arg(g), entries});
-    }
     TMainWindowFixture f;
-    f.WriteStandardTarget(QStringLiteral("Orvo"), groups);
-    TfrmMain& w = f.Show();
-    if (w.tvGroups->topLevelItemCount() != Groups)
-        qFatal("the groups were not loaded");
+    TfrmMain& w = ShowLargeWindow(f, Groups, EntriesPerGroup);
     // Filled behind the window's back, as opened files would be.
     for (int g = 0; g < Groups; ++g)
         for (int e = 0; e < EntriesPerGroup; ++e) {

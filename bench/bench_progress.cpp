@@ -4,7 +4,7 @@
 // mark and the status bar change with every key.
 #include "Bench.h"
 
-#include "TMainWindowFixture.h"
+#include "BenchWindow.h"
 #include "ui/UStatusPanel.h"
 
 #include <QElapsedTimer>
@@ -14,19 +14,8 @@ LINGRID_BENCH("progress display")
 {
     constexpr int Groups = 2000;
     constexpr int EntriesPerGroup = 250;
-    TMainWindowFixture::TSections groups;
-    for (int g = 0; g < Groups; ++g) {
-        TMainWindowFixture::TEntries entries;
-        for (int e = 0; e < EntriesPerGroup; ++e)
-            entries.append({QStringLiteral("Entry.%1.%2").arg(g).arg(e), QString()});
-        groups.append({QStringLiteral("Group%1").arg(g), entries});
-    }
     TMainWindowFixture f;
-    f.WriteStandardTarget(QStringLiteral("Orvo"), groups);
-    groups.clear();
-    TfrmMain& w = f.Show();
-    if (w.tvGroups->topLevelItemCount() != Groups)
-        qFatal("the groups were not loaded");
+    TfrmMain& w = ShowLargeWindow(f, Groups, EntriesPerGroup);
 
     const QString last = QStringLiteral("Group%1").arg(Groups - 1);
     w.GotoEntry(last, EntriesPerGroup - 1);
