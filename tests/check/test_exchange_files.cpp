@@ -1,5 +1,7 @@
 // XLIFF and PO files: what is written comes back, what tools add is read
 // sensibly, and broken input fails with a message.
+#include "ErrorOf.h"
+
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "exchange/UExchangeUnits.h"
@@ -43,15 +45,6 @@ QByteArray ReadText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString ErrorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ELingridError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "TableText.h"
 
 #include "data/ULingridError.h"
@@ -19,16 +20,6 @@ void Fill(TStrStrings& table, const TTriples& triples)
         table.SetValue(t[0], t[1], t[2]);
 }
 
-// The message of the error fn raises, or empty.
-QString ErrorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ELingridError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 QString U(const char16_t* text)
 {

@@ -1,5 +1,6 @@
 // The indexed table against a plain scan: long random sequences of operations
 // on both, every result and the whole state compared after each step.
+#include "ErrorOf.h"
 #include "TableText.h"
 
 #include "data/ULingridError.h"
@@ -145,16 +146,6 @@ private:
         return QStringLiteral("%1: got %2, want %3").arg(QString::fromLatin1(what), QVariant(got).toString(),
                                                          QVariant(want).toString());
     }
-    template <typename F>
-    static QString Caught(F&& fn)
-    {
-        try {
-            fn();
-        } catch (const ELingridError& e) {
-            return e.Message();
-        }
-        return {};
-    }
 
     QRandomGenerator FRandom;
     TStrStrings FTable;
@@ -189,14 +180,14 @@ QString TDriver::Step()
         const QString want = i < 0 ? IndexError.arg(-1) : QString();
         if (i >= 0)
             FRef.Sections.erase(FRef.Sections.begin() + i);
-        return Check("DeleteSection", Caught([&] { FTable.DeleteSection(section); }), want);
+        return Check("DeleteSection", ErrorOf([&] { FTable.DeleteSection(section); }), want);
     }
     if (op < 52) {
         const int i = Index(int(FRef.Sections.size()));
         const QString want = i < 0 ? IndexError.arg(i)
                                    : (i < int(FRef.Sections.size()) ? FRef.Sections[size_t(i)].first : QString());
         QString got;
-        const QString error = Caught([&] { got = FTable.SectionName(i); });
+        const QString error = ErrorOf([&] { got = FTable.SectionName(i); });
         return Check("SectionName", error.isEmpty() ? got : error, want);
     }
     if (op == 52) {
@@ -274,7 +265,7 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
             list->DeleteWhere(doomed);
             return {};
         }
-        const QString error = Caught([&] { list->DeleteAt(i); });
+        const QString error = ErrorOf([&] { list->DeleteAt(i); });
         if (inRange)
             ref->Entries.removeAt(i);
         return Check("DeleteAt", error, inRange ? QString() : IndexError.arg(i));
@@ -288,14 +279,14 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
     }
     case 5: {
         const QString text = FRandom.bounded(4) == 0 ? name : name + u'=' + Value();
-        const QString error = Caught([&] { list->ReplaceAt(i, text); });
+        const QString error = ErrorOf([&] { list->ReplaceAt(i, text); });
         if (inRange)
             ref->Entries[i] = text;
         return Check("ReplaceAt", error, inRange ? QString() : IndexError.arg(i));
     }
     case 6: {
         QString got;
-        const QString error = Caught([&] { got = list->NameAt(i); });
+        const QString error = ErrorOf([&] { got = list->NameAt(i); });
         const QString want = inRange ? (ref->Entries[i].contains(u'=') ? ref->Entries[i].section(u'=', 0, 0)
                                                                         : QString())
                                      : IndexError.arg(i);
@@ -303,7 +294,7 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
     }
     default: {
         QString got;
-        const QString error = Caught([&] { got = list->ValueAt(i); });
+        const QString error = ErrorOf([&] { got = list->ValueAt(i); });
         QString want;
         if (i >= count) {
             want = IndexError.arg(i);
