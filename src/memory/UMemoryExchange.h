@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class TMemoryDatabase;
+
+// The memory and TMX files; its size and contents.
+
+struct TTmxImport {
+    qint64 Units = 0;    // <tu> elements read
+    qint64 Segments = 0; // translations stored
+    qint64 Skipped = 0;  // variants that are no translation of their unit's source
+};
+
+// Stores every translation of the TMX file at path: each variant of a unit
+// in another language than the unit's source language, when it is a
+// translation (see IsTranslation). Replaces what an earlier import of the
+// same file stored. All or nothing: throws ELingridError when the file or the
+// memory fails, and the memory stays as it was.
+TTmxImport ImportTmx(TMemoryDatabase& db, const QString& path);
+
+struct TTmxExport {
+    qint64 Units = 0;   // units written
+    qint64 Skipped = 0; // units with a character XML cannot carry
+};
+
+// Writes to path (atomically) every segment of the memory from sourceLanguage
+// into targetLanguage (matched by key, see LanguageKey) as a TMX 1.4b unit
+// with those two language tags; the same pair of texts once. Throws
+// ELingridError when the memory fails or path cannot be written.
+TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const QString& targetLanguage,
+                     const QString& path);
+
+struct TMemoryStats {
+    qint64 Bytes = 0; // of the database and its log
+    qint64 Segments = 0;
+    qint64 Sources = 0;
+    qint64 TextBytes = 0; // UTF-8 bytes of all texts: each segment's source and translation
+    int LanguageFiles = 0;
+    int ExchangeFiles = 0;
+    struct TPair {
+        QString Source;
+        QString Target;
+        qint64 Segments = 0;
+    };
+    std::vector<TPair> Pairs; // by language names, sorted
+};
+TMemoryStats MemoryStats(TMemoryDatabase& db);
