@@ -37,13 +37,10 @@ CREATE VIRTUAL TABLE source_words USING fts5(words, content='', detail=none,
 void MakePrivateFile(const QString& path)
 {
     const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
     QStringList missing;
-    while (!folder.exists()) {
-        missing.prepend(folder.absolutePath());
-        if (!folder.cdUp())
-            break;
-    }
+    for (QString folder = info.absolutePath(); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath())
+        missing.prepend(folder);
     for (const QString& made : missing) {
         if (!QDir().mkdir(made))
             throw ELingridError(QStringLiteral("Cannot make the folder \"%1\" for the translation memory.").arg(made));

@@ -1,5 +1,6 @@
 #include "memory/UMemoryExchange.h"
 
+#include "data/ULingridError.h"
 #include "exchange/UExchangeUnits.h"
 #include "exchange/UUtf8Text.h"
 #include "memory/UMemoryFill.h"
@@ -60,7 +61,7 @@ private:
 
 } // namespace
 
-TTmxImport ImportTmx(TMemoryDatabase& db, const QString& path)
+TTmxImport StoreTmxUnits(TMemoryDatabase& db, const QString& path, const std::vector<TTmxUnit>& units)
 {
     TMemoryStore store(db);
     TTmxImporter importer(store);
@@ -71,7 +72,8 @@ TTmxImport ImportTmx(TMemoryDatabase& db, const QString& path)
         origin.Stamp = FileStamp(path);
         origin.Time = QFileInfo(path).lastModified().toSecsSinceEpoch();
         store.BeginOrigin(origin);
-        ReadTmxFile(path, [&](const TTmxUnit& unit) { importer.Add(unit); });
+        for (const TTmxUnit& unit : units)
+            importer.Add(unit);
         store.EndOrigin();
     });
     return importer.Report();
@@ -92,11 +94,14 @@ TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const Q
             WHERE source.language IN ()sql" + IdList(sources) + ") AND segment.language IN (" + IdList(targets) +
                                ") ORDER BY source.id, segment.id";
         TSqlStatement rows(db, sql.constData());
+        if (!rows.Step())
+            throw ELingridError(QStringLiteral("The translation memory holds no translations from \"%1\" into \"%2\".")
+                                    .arg(sourceLanguage, targetLanguage));
         WriteExchangeFile(path, [&](TUtf8Text& text) {
             TTmxWriter writer(text, sourceLanguage);
             qint64 source = -1;
             QSet<QString> written; // translations of the current source
-            while (rows.Step()) {
+            do {
                 if (rows.Int(0) != source) {
                     source = rows.Int(0);
                     written.clear();
@@ -113,7 +118,7 @@ TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const Q
                     ++report.Units;
                 else
                     ++report.Skipped;
-            }
+            } while (rows.Step());
             writer.Finish();
         });
     });

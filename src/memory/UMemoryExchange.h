@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+struct TTmxUnit;
+
 class TMemoryDatabase;
 
 // The memory and TMX files; its size and contents.
@@ -13,12 +15,12 @@ struct TTmxImport {
     qint64 Skipped = 0;  // variants that are no translation of their unit's source
 };
 
-// Stores every translation of the TMX file at path: each variant of a unit
-// in another language than the unit's source language, when it is a
-// translation (see IsTranslation). Replaces what an earlier import of the
-// same file stored. All or nothing: throws ELingridError when the file or the
-// memory fails, and the memory stays as it was.
-TTmxImport ImportTmx(TMemoryDatabase& db, const QString& path);
+// Stores every translation of units, read from the TMX file at path (see
+// ReadTmxUnits): each variant of a unit in another language than the unit's
+// source language, when it is a translation (see IsTranslation). Replaces
+// what an earlier import of the same file stored. All or nothing: throws
+// ELingridError when the memory fails, which then stays as it was.
+TTmxImport StoreTmxUnits(TMemoryDatabase& db, const QString& path, const std::vector<TTmxUnit>& units);
 
 struct TTmxExport {
     qint64 Units = 0;   // units written
@@ -28,7 +30,8 @@ struct TTmxExport {
 // Writes to path (atomically) every segment of the memory from sourceLanguage
 // into targetLanguage (matched by key, see LanguageKey) as a TMX 1.4b unit
 // with those two language tags; the same pair of texts once. Throws
-// ELingridError when the memory fails or path cannot be written.
+// ELingridError when the memory fails, holds no such segment or path cannot
+// be written.
 TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const QString& targetLanguage,
                      const QString& path);
 

@@ -114,6 +114,11 @@ private:
         qsizetype pos = start;
         const qsizetype end = PlaceholderStart();
         while (pos < end) {
+            // "&&" is one literal ampersand, never the mark before a word.
+            if (FText.mid(pos).startsWith(u"&&")) {
+                pos += 2;
+                continue;
+            }
             qsizetype units = 0;
             const char32_t c = CodePointAt(FText, pos, units);
             if (QChar::isSpace(c) || IsWordCharacter(c) || IsAcceleratorAt(FText, pos))

@@ -200,6 +200,13 @@ void ReadTmxFile(const QString& path, const std::function<void(const TTmxUnit&)>
     TTmxReader(each).Read(path);
 }
 
+std::vector<TTmxUnit> ReadTmxUnits(const QString& path)
+{
+    std::vector<TTmxUnit> units;
+    ReadTmxFile(path, [&](const TTmxUnit& unit) { units.push_back(unit); });
+    return units;
+}
+
 TTmxWriter::TTmxWriter(TUtf8Text& out, const QString& sourceLanguage) : FOut(out)
 {
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

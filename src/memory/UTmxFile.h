@@ -25,6 +25,8 @@ struct TTmxUnit {
 // Throws ELingridError when the file cannot be read or is not well-formed
 // TMX; no external resource is ever loaded.
 void ReadTmxFile(const QString& path, const std::function<void(const TTmxUnit&)>& each);
+// Every <tu> of the TMX file at path, as ReadTmxFile reads them.
+std::vector<TTmxUnit> ReadTmxUnits(const QString& path);
 
 // Writes a TMX document: the header at construction, then each unit, the end
 // at Finish.

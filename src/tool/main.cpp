@@ -27,10 +27,18 @@ static const char* const Usage =
     "                             store the targets of IN into TRANSLATION\n"
     "  stats GLOBALIZED TRANSLATION [--text]\n"
     "                             print how much of TRANSLATION is translated\n"
+    "  pretranslate --globalized G --from REF [--min-score 100] TRANSLATION\n"
+    "                             fill empty rows from the translation memory\n"
+    "  memory fill --from REF     add REF against every language file beside it\n"
+    "  memory import FILE.tmx     add the translations of a TMX file\n"
+    "  memory export --source-lang L --target-lang L OUT.tmx\n"
+    "                             write the memory's translations as TMX\n"
+    "  memory stats               print what the translation memory holds\n"
     "  --help                     show this text\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export and import: 3 when an input file cannot be read,\n"
+    "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
+    "file cannot be read,\n"
     "and check gives 1 when it finds errors (with --strict also warnings).\n";
 
 void PrintError(const QString& text)
@@ -89,6 +97,10 @@ static int Run(QStringList args)
         return RunImport(args);
     if (command == QLatin1String("stats"))
         return RunStats(args);
+    if (command == QLatin1String("pretranslate"))
+        return RunPretranslate(args);
+    if (command == QLatin1String("memory"))
+        return RunMemory(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }
