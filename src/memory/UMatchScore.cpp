@@ -1,6 +1,7 @@
 #include "memory/UMatchScore.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -12,6 +13,29 @@ constexpr int OtherPlaceholderCost = 50;
 constexpr int SpellingCost = 5;         // same word in another case or with another accelerator
 constexpr int LengthPenalty = 10;       // points for texts of wholly different length
 constexpr size_t MaxDiffCells = size_t(1) << 22;
+
+// Another word costs between half a word and a whole one, by how many of its
+// characters differ: "file" for "files" is nearly right. A word that keeps
+// less than half of the other's characters is simply another word.
+int OtherWordCost(const QString& a, const QString& b)
+{
+    constexpr qsizetype LongestCompared = 40;
+    const qsizetype longer = std::max(a.size(), b.size());
+    if (longer > LongestCompared || std::abs(a.size() - b.size()) * 2 > longer)
+        return WordCost;
+    std::array<qsizetype, LongestCompared + 1> previous, current;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[size_t(j)] = j;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        current[0] = i + 1;
+        for (qsizetype j = 0; j < b.size(); ++j)
+            current[size_t(j + 1)] = std::min({previous[size_t(j)] + (a[i] == b[j] ? 0 : 1),
+                                               previous[size_t(j + 1)] + 1, current[size_t(j)] + 1});
+        previous = current;
+    }
+    const qsizetype distance = previous[size_t(b.size())];
+    return distance * 2 > longer ? WordCost : int(WordCost / 2 + WordCost * distance / (2 * longer));
+}
 
 int Weight(const TMemoryToken& token)
 {
@@ -43,7 +67,7 @@ public:
             return std::max(Weight(x), Weight(y));
         switch (x.Kind) {
         case TTokenKind::Word:
-            return x.Key == y.Key ? SpellingCost : WordCost;
+            return x.Key == y.Key ? SpellingCost : OtherWordCost(x.Key, y.Key);
         case TTokenKind::Placeholder:
             return OtherPlaceholderCost;
         case TTokenKind::Punctuation:

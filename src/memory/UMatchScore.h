@@ -8,8 +8,9 @@
 // How well a text of the memory fits the text being translated, 0 to 100:
 // 100 only for the same text; a word-level edit distance over the tokens
 // otherwise, where a word that differs only in case or accelerator costs
-// little and another placeholder half a word, less a penalty for a
-// different length in characters.
+// little, another placeholder half a word and a word with a few other
+// characters ("file", "files") a little more, less a penalty for a different
+// length in characters.
 
 // The lowest score the memory offers as a suggestion.
 constexpr int LowestSuggestionScore = 60;

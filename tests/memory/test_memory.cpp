@@ -98,6 +98,7 @@ void TestMemory::scores_data()
                                       << 85;
     QTest::newRow("placeholders differ") << "%d channels found" << "%s channels found" << 80 << 90;
     QTest::newRow("same placeholder") << "%d channels found" << "%d channels were found" << 70 << 80;
+    QTest::newRow("word with another ending") << "Open file" << "Open files" << 65 << 75;
     QTest::newRow("case only") << "Open File" << "open file" << 90 << 99;
     QTest::newRow("accelerator only") << "E&xit" << "Exit" << 90 << 99;
     QTest::newRow("literal ampersand is punctuation") << "Tom && Jerry" << "Tom Jerry" << 80 << 90;
