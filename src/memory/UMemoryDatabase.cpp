@@ -145,8 +145,10 @@ TMemoryDatabase::TMemoryDatabase(const QString& path, int busyMs) : FPath(path)
     sqlite3_busy_timeout(FHandle, busyMs);
     try {
         // The log mode stays with the file; NORMAL sync loses no more than the
-        // last commits on a power failure, never the database.
-        Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        // last commits on a power failure, never the database. Queries read
+        // the index in many places: mapped into memory, pages cost no copy.
+        Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=1073741824; "
+                "PRAGMA cache_size=-16384;");
         MakeSchema();
     } catch (...) {
         sqlite3_close_v2(FHandle);
