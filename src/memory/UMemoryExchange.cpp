@@ -61,21 +61,34 @@ private:
 
 } // namespace
 
-TTmxImport StoreTmxUnits(TMemoryDatabase& db, const QString& path, const std::vector<TTmxUnit>& units)
+TTmxImport StoreTmxUnits(TMemoryDatabase& db, const QString& path, const std::vector<TTmxUnit>& units,
+                         const TFillProgress& progress)
 {
+    constexpr size_t ProgressStep = 1000;
+    struct TStop {};
     TMemoryStore store(db);
     TTmxImporter importer(store);
-    db.Write([&] {
-        TOrigin origin;
-        origin.Kind = TOriginKind::Tmx;
-        origin.Path = OriginPath(path);
-        origin.Stamp = FileStamp(path);
-        origin.Time = QFileInfo(path).lastModified().toSecsSinceEpoch();
-        store.BeginOrigin(origin);
-        for (const TTmxUnit& unit : units)
-            importer.Add(unit);
-        store.EndOrigin();
-    });
+    try {
+        db.Write([&] {
+            TOrigin origin;
+            origin.Kind = TOriginKind::Tmx;
+            origin.Path = OriginPath(path);
+            origin.Stamp = FileStamp(path);
+            origin.Time = QFileInfo(path).lastModified().toSecsSinceEpoch();
+            store.BeginOrigin(origin);
+            for (size_t i = 0; i < units.size(); ++i) {
+                importer.Add(units[i]);
+                const bool report = (i + 1) % ProgressStep == 0 || i + 1 == units.size();
+                if (report && progress && !progress(int(i + 1), int(units.size())))
+                    throw TStop(); // rolls the import back
+            }
+            store.EndOrigin();
+        });
+    } catch (const TStop&) {
+        TTmxImport stopped;
+        stopped.Stopped = true;
+        return stopped;
+    }
     return importer.Report();
 }
 

@@ -397,8 +397,11 @@ void TestMemory::tmxImport()
     QCOMPARE(found[0].Time, QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toSecsSinceEpoch());
     QCOMPARE(Translations(TMemorySuggester(db, "de", "en").Suggestions(QStringLiteral("Schließen"))),
              QStringList{"Close"});
-    // Importing the file again replaces what it gave.
+    // Importing the file again replaces what it gave; a stopped import stores nothing.
     StoreTmxUnits(db, Path("in.tmx"), ReadTmxUnits(Path("in.tmx")));
+    QCOMPARE(MemoryStats(db).Segments, 3);
+    QVERIFY(StoreTmxUnits(db, Path("more.tmx"), ReadTmxUnits(Path("in.tmx")), [](int, int) { return false; })
+                .Stopped);
     QCOMPARE(MemoryStats(db).Segments, 3);
     QCOMPARE(MemoryStats(db).ExchangeFiles, 1);
 
