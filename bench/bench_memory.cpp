@@ -180,6 +180,16 @@ void QueryFigures(TMemoryDatabase& db, TTextMaker& maker, const QStringList& tex
     PrintFigure(what + QStringLiteral(": suggestions per query"), double(found) / 600.0, QStringLiteral(""));
 }
 
+void MillionSegments(const QString& path, TTextMaker& maker, int sources, const QString& what)
+{
+    TMemoryDatabase db(path);
+    QStringList texts;
+    const double ms = BestMs(1, [&] { texts = Populate(db, maker, sources, 1000000 / sources); });
+    PrintFigure(what + QStringLiteral(": storing"), ms / 1000, QStringLiteral("s"));
+    QueryFigures(db, maker, texts, what);
+    PrintSize(db, what);
+}
+
 void WriteLanguageFolder(const QString& folder, TTextMaker& maker, int languages, int entries)
 {
     QStringList texts;
@@ -201,24 +211,12 @@ LINGRID_BENCH("translation memory")
     QTemporaryDir dir;
     TTextMaker maker(2024);
 
-    {
-        // As language folders fill it: 25,000 texts in 40 languages.
-        TMemoryDatabase db(dir.filePath(QStringLiteral("folders.sqlite")));
-        QStringList texts;
-        const double ms = BestMs(1, [&] { texts = Populate(db, maker, 25000, 40); });
-        PrintFigure(QStringLiteral("1,000,000 segments of 25,000 texts: storing"), ms / 1000, QStringLiteral("s"));
-        QueryFigures(db, maker, texts, QStringLiteral("1,000,000 segments of 25,000 texts"));
-        PrintSize(db, QStringLiteral("1,000,000 segments of 25,000 texts"));
-    }
-    {
-        // The hardest kind: every segment a text of its own.
-        TMemoryDatabase db(dir.filePath(QStringLiteral("distinct.sqlite")));
-        QStringList texts;
-        const double ms = BestMs(1, [&] { texts = Populate(db, maker, 1000000, 1); });
-        PrintFigure(QStringLiteral("1,000,000 segments of distinct texts: storing"), ms / 1000, QStringLiteral("s"));
-        QueryFigures(db, maker, texts, QStringLiteral("1,000,000 segments of distinct texts"));
-        PrintSize(db, QStringLiteral("1,000,000 segments of distinct texts"));
-    }
+    // As language folders fill it: 25,000 texts in 40 languages; and the
+    // hardest kind, every segment a text of its own.
+    MillionSegments(dir.filePath(QStringLiteral("folders.sqlite")), maker, 25000,
+                    QStringLiteral("1,000,000 segments of 25,000 texts"));
+    MillionSegments(dir.filePath(QStringLiteral("distinct.sqlite")), maker, 1000000,
+                    QStringLiteral("1,000,000 segments of distinct texts"));
     {
         const QString folder = dir.filePath(QStringLiteral("lang/"));
         QDir().mkpath(folder);

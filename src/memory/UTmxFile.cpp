@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 // The system library is built with DTD support; this makes its entity
 // amplification limits visible in the header.
@@ -12,6 +13,7 @@
 #define XML_DTD
 #endif
 #include <expat.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,12 +49,9 @@ const char* Attribute(const XML_Char** atts, std::string_view name)
 // arrives as it is written.
 class TTmxReader {
 public:
-    explicit TTmxReader(const std::function<void(const TTmxUnit&)>& each)
-        : FEach(each), FParser(XML_ParserCreate(nullptr), &XML_ParserFree)
-    {
-    }
+    TTmxReader() : FParser(XML_ParserCreate(nullptr), &XML_ParserFree) {}
 
-    void Read(const QString& path);
+    std::vector<TTmxUnit> Read(const QByteArray& bytes, const QString& name);
 
 private:
     void OnStart(std::string_view name, const XML_Char** atts);
@@ -69,7 +68,7 @@ private:
     }
     void Setup();
 
-    const std::function<void(const TTmxUnit&)>& FEach;
+    std::vector<TTmxUnit> FUnits;
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> FParser;
     int FDepth = 0;
     QString FNotTmx; // why the document is no TMX, once known
@@ -127,7 +126,7 @@ void TTmxReader::OnEnd(std::string_view name)
         FInUnit = false;
         if (FUnit.SourceLanguage.compare(u"*all*", Qt::CaseInsensitive) == 0)
             FUnit.SourceLanguage = FUnit.Variants.empty() ? QString() : FUnit.Variants.front().Language;
-        FEach(FUnit);
+        FUnits.push_back(std::move(FUnit));
     }
     --FDepth;
 }
@@ -155,33 +154,30 @@ void TTmxReader::Setup()
     XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 8u << 20);
 }
 
-void TTmxReader::Read(const QString& path)
+std::vector<TTmxUnit> TTmxReader::Read(const QByteArray& bytes, const QString& name)
 {
     if (!FParser)
         throw std::bad_alloc();
     Setup();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELingridError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    constexpr int ChunkSize = 1 << 18;
-    for (;;) {
-        void* buffer = XML_GetBuffer(FParser.get(), ChunkSize);
-        if (!buffer)
-            throw std::bad_alloc();
-        const qint64 n = file.read(static_cast<char*>(buffer), ChunkSize);
-        if (n < 0)
-            throw ELingridError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-        if (XML_ParseBuffer(FParser.get(), int(n), n == 0) != XML_STATUS_OK) {
+    // expat takes at most INT_MAX bytes at a time.
+    constexpr qsizetype Piece = 1 << 30;
+    for (qsizetype at = 0;; at += Piece) {
+        const qsizetype n = std::min(Piece, bytes.size() - at);
+        const bool last = at + n == bytes.size();
+        if (XML_Parse(FParser.get(), bytes.constData() + at, int(n), last) != XML_STATUS_OK) {
+            if (XML_GetErrorCode(FParser.get()) == XML_ERROR_NO_MEMORY)
+                throw std::bad_alloc();
             const QString reason = FNotTmx.isEmpty()
                                        ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(FParser.get())))
                                        : FNotTmx;
             throw ELingridError(QStringLiteral("\"%1\" is not a TMX file: %2 (line %3)")
-                                    .arg(path, reason)
+                                    .arg(name, reason)
                                     .arg(XML_GetCurrentLineNumber(FParser.get())));
         }
-        if (n == 0)
+        if (last)
             break;
     }
+    return std::move(FUnits);
 }
 
 void Attribute(TUtf8Text& out, std::string_view name, QStringView value)
@@ -195,16 +191,23 @@ void Attribute(TUtf8Text& out, std::string_view name, QStringView value)
 
 } // namespace
 
-void ReadTmxFile(const QString& path, const std::function<void(const TTmxUnit&)>& each)
+std::vector<TTmxUnit> ReadTmxText(const QByteArray& bytes, const QString& name)
 {
-    TTmxReader(each).Read(path);
+    return TTmxReader().Read(bytes, name);
 }
 
 std::vector<TTmxUnit> ReadTmxUnits(const QString& path)
 {
-    std::vector<TTmxUnit> units;
-    ReadTmxFile(path, [&](const TTmxUnit& unit) { units.push_back(unit); });
-    return units;
+    // A pipe or a device could hang the reader or stream without end.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        throw ELingridError(QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ELingridError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ELingridError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    return ReadTmxText(bytes, path);
 }
 
 TTmxWriter::TTmxWriter(TUtf8Text& out, const QString& sourceLanguage) : FOut(out)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,11 +21,11 @@ struct TTmxUnit {
     std::vector<TTmxVariant> Variants;
 };
 
-// Hands every <tu> of the TMX file at path to each, in document order.
-// Throws ELingridError when the file cannot be read or is not well-formed
-// TMX; no external resource is ever loaded.
-void ReadTmxFile(const QString& path, const std::function<void(const TTmxUnit&)>& each);
-// Every <tu> of the TMX file at path, as ReadTmxFile reads them.
+// Every <tu> of a TMX document, in document order. Throws ELingridError
+// naming the document as name when it is not well-formed TMX; no external
+// resource is ever loaded.
+std::vector<TTmxUnit> ReadTmxText(const QByteArray& bytes, const QString& name);
+// ReadTmxText of the file at path; also throws when it cannot be read.
 std::vector<TTmxUnit> ReadTmxUnits(const QString& path);
 
 // Writes a TMX document: the header at construction, then each unit, the end

@@ -3,6 +3,7 @@
 #include "tool/ToolCommands.h"
 
 #include "data/ULingridError.h"
+#include "data/UStrStrings.h"
 #include "editor/UUserFolders.h"
 #include "memory/UMemoryDatabase.h"
 #include "memory/UMemoryExchange.h"
@@ -14,28 +15,24 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <memory>
+#include <functional>
 
 namespace {
 
 const char* const MemoryUsage = "memory fill --from REF | import FILE.tmx | "
                                 "export --source-lang L --target-lang L OUT.tmx | stats";
 
-// The memory, or none after printing why it cannot be had.
-std::unique_ptr<TMemoryDatabase> OpenMemory()
+// Runs fn on the user's memory: a failure, after printing why, when the
+// memory cannot be had or fails; else what fn gives.
+int OnMemory(const std::function<int(TMemoryDatabase&)>& fn)
 {
     try {
-        return std::make_unique<TMemoryDatabase>(MemoryFile());
+        TMemoryDatabase db(MemoryFile());
+        return fn(db);
     } catch (const ELingridError& e) {
         PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
-        return nullptr;
+        return ExitFailure;
     }
-}
-
-int Failed(const ELingridError& e)
-{
-    PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
-    return ExitFailure;
 }
 
 int RunFill(const QStringList& args)
@@ -45,27 +42,22 @@ int RunFill(const QStringList& args)
     if (!ParseCommandLine(parser, args, {QStringLiteral("from")}, 0, "memory fill --from REF"))
         return ExitUsage;
     const QString reference = parser.value(QStringLiteral("from"));
-    if (!QFileInfo(reference).isFile()) {
-        PrintError(QStringLiteral("lingrid-tool: Cannot read \"%1\": no such file").arg(reference));
+    // Read once here, so that an unreadable reference is told apart from a
+    // failing memory.
+    TStrStrings readable;
+    if (!LoadLanguageFile(readable, reference))
         return ExitUnreadable;
-    }
-    const std::unique_ptr<TMemoryDatabase> db = OpenMemory();
-    if (!db)
-        return ExitFailure;
-    TFillReport report;
-    try {
-        report = FillFromLanguageFolder(*db, reference, u'.' + QFileInfo(reference).suffix());
-    } catch (const ELingridError& e) {
-        return Failed(e);
-    }
-    for (const QString& problem : report.Problems)
-        PrintError(QStringLiteral("lingrid-tool: ") + problem);
-    PrintError(QStringLiteral("%1 files read, %2 unchanged, %3 removed; %4 segments")
-                   .arg(report.Read)
-                   .arg(report.Unchanged)
-                   .arg(report.Removed)
-                   .arg(report.Segments));
-    return report.Problems.isEmpty() ? ExitSuccess : ExitUnreadable;
+    return OnMemory([&](TMemoryDatabase& db) {
+        const TFillReport report = FillFromLanguageFolder(db, reference, u'.' + QFileInfo(reference).suffix());
+        for (const QString& problem : report.Problems)
+            PrintError(QStringLiteral("lingrid-tool: ") + problem);
+        PrintError(QStringLiteral("%1 files read, %2 unchanged, %3 removed; %4 segments")
+                       .arg(report.Read)
+                       .arg(report.Unchanged)
+                       .arg(report.Removed)
+                       .arg(report.Segments));
+        return report.Problems.isEmpty() ? ExitSuccess : ExitUnreadable;
+    });
 }
 
 int RunMemoryImport(const QStringList& args)
@@ -81,19 +73,14 @@ int RunMemoryImport(const QStringList& args)
         PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
         return ExitUnreadable;
     }
-    const std::unique_ptr<TMemoryDatabase> db = OpenMemory();
-    if (!db)
-        return ExitFailure;
-    try {
-        const TTmxImport report = StoreTmxUnits(*db, path, units);
+    return OnMemory([&](TMemoryDatabase& db) {
+        const TTmxImport report = StoreTmxUnits(db, path, units);
         PrintError(QStringLiteral("%1 units read, %2 translations stored, %3 skipped")
                        .arg(report.Units)
                        .arg(report.Segments)
                        .arg(report.Skipped));
-    } catch (const ELingridError& e) {
-        return Failed(e);
-    }
-    return ExitSuccess;
+        return ExitSuccess;
+    });
 }
 
 int RunMemoryExport(const QStringList& args)
@@ -104,21 +91,16 @@ int RunMemoryExport(const QStringList& args)
     if (!ParseCommandLine(parser, args, {QStringLiteral("source-lang"), QStringLiteral("target-lang")}, 1,
                           "memory export --source-lang L --target-lang L OUT.tmx"))
         return ExitUsage;
-    const std::unique_ptr<TMemoryDatabase> db = OpenMemory();
-    if (!db)
-        return ExitFailure;
-    try {
-        const TTmxExport report = ExportTmx(*db, parser.value(QStringLiteral("source-lang")),
+    return OnMemory([&](TMemoryDatabase& db) {
+        const TTmxExport report = ExportTmx(db, parser.value(QStringLiteral("source-lang")),
                                             parser.value(QStringLiteral("target-lang")),
                                             parser.positionalArguments().first());
         PrintError(QStringLiteral("%1 units written").arg(report.Units));
         if (report.Skipped > 0)
             PrintError(QStringLiteral("%1 units left out: they hold characters XML cannot carry")
                            .arg(report.Skipped));
-    } catch (const ELingridError& e) {
-        return Failed(e);
-    }
-    return ExitSuccess;
+        return ExitSuccess;
+    });
 }
 
 int RunMemoryStats(const QStringList& args)
@@ -126,32 +108,26 @@ int RunMemoryStats(const QStringList& args)
     QCommandLineParser parser;
     if (!ParseCommandLine(parser, args, {}, 0, "memory stats"))
         return ExitUsage;
-    const std::unique_ptr<TMemoryDatabase> db = OpenMemory();
-    if (!db)
-        return ExitFailure;
-    TMemoryStats stats;
-    try {
-        stats = MemoryStats(*db);
-    } catch (const ELingridError& e) {
-        return Failed(e);
-    }
-    QJsonArray pairs;
-    for (const TMemoryStats::TPair& pair : stats.Pairs)
-        pairs.append(QJsonObject{{QStringLiteral("source"), pair.Source},
-                                 {QStringLiteral("target"), pair.Target},
-                                 {QStringLiteral("segments"), pair.Segments}});
-    const QJsonObject json{
-        {QStringLiteral("file"), db->Path()},
-        {QStringLiteral("bytes"), stats.Bytes},
-        {QStringLiteral("segments"), stats.Segments},
-        {QStringLiteral("sources"), stats.Sources},
-        {QStringLiteral("textBytes"), stats.TextBytes},
-        {QStringLiteral("languageFiles"), stats.LanguageFiles},
-        {QStringLiteral("exchangeFiles"), stats.ExchangeFiles},
-        {QStringLiteral("pairs"), pairs},
-    };
-    PrintOut(QJsonDocument(json).toJson());
-    return ExitSuccess;
+    return OnMemory([&](TMemoryDatabase& db) {
+        const TMemoryStats stats = MemoryStats(db);
+        QJsonArray pairs;
+        for (const TMemoryStats::TPair& pair : stats.Pairs)
+            pairs.append(QJsonObject{{QStringLiteral("source"), pair.Source},
+                                     {QStringLiteral("target"), pair.Target},
+                                     {QStringLiteral("segments"), pair.Segments}});
+        const QJsonObject json{
+            {QStringLiteral("file"), db.Path()},
+            {QStringLiteral("bytes"), stats.Bytes},
+            {QStringLiteral("segments"), stats.Segments},
+            {QStringLiteral("sources"), stats.Sources},
+            {QStringLiteral("textBytes"), stats.TextBytes},
+            {QStringLiteral("languageFiles"), stats.LanguageFiles},
+            {QStringLiteral("exchangeFiles"), stats.ExchangeFiles},
+            {QStringLiteral("pairs"), pairs},
+        };
+        PrintOut(QJsonDocument(json).toJson());
+        return ExitSuccess;
+    });
 }
 
 } // namespace

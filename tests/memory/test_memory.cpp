@@ -1,8 +1,8 @@
 // The translation memory below the window: scores, filling, suggestions,
 // consistency, pretranslation, TMX files and a memory that cannot be used.
 #include "ErrorOf.h"
+#include "LanguageTables.h"
 
-#include "data/UStrStrings.h"
 #include "exchange/UUtf8Text.h"
 #include "memory/UConsistency.h"
 #include "memory/UMatchScore.h"
@@ -19,25 +19,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-using TEntries = QList<std::tuple<QString, QString, QString>>; // section, name, text
-
-void WriteLanguageFile(const QString& path, const TEntries& entries)
-{
-    TStrStrings table;
-    for (const auto& [section, name, text] : entries)
-        table.SetValue(section, name, text);
-    table.SaveToFile(path);
-}
-
-std::unique_ptr<TStrStrings> Table(const TEntries& entries, bool keepEmpty = false)
-{
-    auto table = std::make_unique<TStrStrings>();
-    table->KeepEmpty = keepEmpty;
-    for (const auto& [section, name, text] : entries)
-        table->SetValue(section, name, text);
-    return table;
-}
 
 QStringList Translations(const std::vector<TSuggestion>& suggestions)
 {

@@ -1,8 +1,8 @@
 // lingrid-tool memory and pretranslate, run as the real program, and TMX
 // files through xmllint and translate-toolkit.
+#include "LanguageTables.h"
 #include "TToolRun.h"
 
-#include "data/UStrStrings.h"
 #include "memory/UTmxFile.h"
 
 #include <QJsonArray>
@@ -11,18 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
-
-using TEntries = QList<std::tuple<QString, QString, QString>>; // section, name, text
-
-void WriteLanguageFile(const QString& path, const TEntries& entries)
-{
-    TStrStrings table;
-    for (const auto& [section, name, text] : entries)
-        table.SetValue(section, name, text);
-    table.SaveToFile(path);
-}
 
 QString Fixture(const char* name)
 {
@@ -219,6 +210,7 @@ void TestMemoryTool::exitCodes_data()
     QTest::newRow("no memory command") << QStringList{"memory"} << 2 << "Usage: lingrid-tool memory";
     QTest::newRow("import without file") << QStringList{"memory", "import"} << 2 << "Expected 1 file argument";
     QTest::newRow("import missing file") << QStringList{"memory", "import", "@/missing.tmx"} << 3 << "Cannot open";
+    QTest::newRow("import a pipe") << QStringList{"memory", "import", "@/pipe"} << 3 << "not a regular file";
     QTest::newRow("import no TMX") << QStringList{"memory", "import", "@/lang/English.xml"} << 3
                                    << "is not a TMX file";
     QTest::newRow("export without language") << QStringList{"memory", "export", "--source-lang", "en", "@/o.tmx"}
@@ -227,7 +219,7 @@ void TestMemoryTool::exitCodes_data()
                                                       "fr", "@/o.tmx"}
                                        << 1 << "holds no translations from \"en\" into \"fr\"";
     QTest::newRow("fill from missing file") << QStringList{"memory", "fill", "--from", "@/missing.xml"} << 3
-                                            << "no such file";
+                                            << "No such file";
     QTest::newRow("stats of a damaged memory") << QStringList{"memory", "stats", "damage"} << 1 << "is damaged";
     QTest::newRow("pretranslate without reference") << QStringList{"pretranslate", "--globalized", "@/g.xml",
                                                                    "@/t.xml"}
@@ -254,6 +246,7 @@ void TestMemoryTool::exitCodes()
     }
     for (QString& arg : args)
         arg.replace(u'@', FDir->path());
+    QVERIFY(mkfifo(QFile::encodeName(FDir->filePath("pipe")).constData(), 0600) == 0);
     const TToolRun run = Tool(args);
     QCOMPARE(run.ExitCode, code);
     QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
