@@ -170,6 +170,8 @@ qint64 FillFromTranslation(TMemoryDatabase& db, const TStrStrings& reference, co
 {
     const QString path = OriginPath(translationPath);
     const QString referenceFile = OriginPath(referencePath);
+    if (path == referenceFile)
+        return 0;
     TMemoryStore store(db);
     TReferenceUnits units(store, reference, LanguageOfFile(referenceFile, extension));
     return FillPair(store, units, translation, path, referenceFile, extension);

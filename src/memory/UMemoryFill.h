@@ -41,6 +41,7 @@ TFillReport FillFromLanguageFolder(TMemoryDatabase& db, const QString& reference
 
 // The finished entries of a translation just saved at translationPath, read
 // against reference (loaded from referencePath), as FillFromLanguageFolder
-// would read the pair. Gives the number of segments.
+// would read the pair. Gives the number of segments; a translation saved
+// over its own reference gives none.
 qint64 FillFromTranslation(TMemoryDatabase& db, const TStrStrings& reference, const QString& referencePath,
                            const TStrStrings& translation, const QString& translationPath, const QString& extension);

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 #include <sqlite3.h>
 
 namespace {
@@ -59,6 +61,7 @@ private slots:
     void tmxRoundTrip();
     void tmxImport();
     void readersAreNotBlocked();
+    void fillOnWorkerThread();
     void lockedMemory();
     void damagedMemory_data();
     void damagedMemory();
@@ -408,6 +411,46 @@ void TestMemory::readersAreNotBlocked()
     TMemoryDatabase second(path, 50);
     QVERIFY(ErrorOf([&] { StoreTmxUnits(second, Path("b.tmx"), {}); }).contains(QStringLiteral("in use")));
     writer.Exec("ROLLBACK");
+}
+
+void TestMemory::fillOnWorkerThread()
+{
+    // The window's way: a worker fills through its own connection while the
+    // window keeps asking through another.
+    const QString lang = Path(QStringLiteral("lang/"));
+    QDir().mkpath(lang);
+    TEntries english;
+    for (int i = 0; i < 2000; ++i)
+        english << std::make_tuple(QStringLiteral("Main"), QString::number(i), QStringLiteral("Text number %1").arg(i));
+    WriteLanguageFile(lang + "English.xml", english);
+    for (const char* language : {"Deutsch", "Polski", "Svenska", "Suomi"}) {
+        TEntries other;
+        for (const auto& [section, name, text] : english)
+            other << std::make_tuple(section, name, text + u' ' + QLatin1String(language));
+        WriteLanguageFile(lang + language + ".xml", other);
+    }
+    const QString path = Path(QStringLiteral("memory.sqlite"));
+    TMemoryDatabase db(path);
+    QString workerError;
+    TFillReport report;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        workerError = ErrorOf([&] {
+            TMemoryDatabase own(path);
+            report = FillFromLanguageFolder(own, lang + "English.xml", ".xml");
+        });
+        done = true;
+    });
+    TMemorySuggester suggester(db, "English", "Suomi");
+    QString readerError;
+    while (!done && readerError.isEmpty())
+        readerError = ErrorOf([&] { suggester.Suggestions(QStringLiteral("Text number 7")); });
+    worker.join();
+    QVERIFY2(workerError.isEmpty(), qPrintable(workerError));
+    QVERIFY2(readerError.isEmpty(), qPrintable(readerError));
+    QCOMPARE(report.Segments, 8000);
+    QCOMPARE(Translations(suggester.Suggestions(QStringLiteral("Text number 7"), {}, 1)),
+             QStringList{"Text number 7 Suomi"});
 }
 
 void TestMemory::lockedMemory()
