@@ -9,12 +9,14 @@
 #include "memory/UMemoryExchange.h"
 #include "memory/UMemoryFill.h"
 #include "memory/UMemoryLanguages.h"
+#include "memory/UMemoryService.h"
 #include "memory/UMemorySuggestions.h"
 #include "memory/UPretranslate.h"
 #include "memory/UTmxFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -62,6 +64,8 @@ private slots:
     void tmxImport();
     void readersAreNotBlocked();
     void fillOnWorkerThread();
+    void service();
+    void serviceUnavailable();
     void lockedMemory();
     void damagedMemory_data();
     void damagedMemory();
@@ -451,6 +455,68 @@ void TestMemory::fillOnWorkerThread()
     QCOMPARE(report.Segments, 8000);
     QCOMPARE(Translations(suggester.Suggestions(QStringLiteral("Text number 7"), {}, 1)),
              QStringList{"Text number 7 Suomi"});
+}
+
+// Long enough for any machine; the test's own timeout is the real limit.
+constexpr int SignalWaitMs = 60000;
+
+void TestMemory::service()
+{
+    const QString lang = Path(QStringLiteral("lang/"));
+    QDir().mkpath(lang);
+    WriteLanguageFile(lang + "English.xml", {{"Main", "Open", "Open file"}, {"Main", "Save", "Save file"}});
+    WriteLanguageFile(lang + "Deutsch.xml", {{"Main", "Open", "Datei öffnen"}});
+    WriteLanguageFile(lang + "Polski.xml", {{"Main", "Open", "Otwórz plik"}});
+    TMemoryService service(Path(QStringLiteral("memory.sqlite")));
+    QSignalSpy progress(&service, &TMemoryService::FillProgress);
+    QSignalSpy finished(&service, &TMemoryService::FillFinished);
+    QSignalSpy ready(&service, &TMemoryService::SuggestionsReady);
+    QSignalSpy added(&service, &TMemoryService::TranslationAdded);
+    service.FillFolder(lang + "English.xml", ".xml");
+    QVERIFY(finished.wait(SignalWaitMs));
+    QCOMPARE(progress.size(), 2);
+    QCOMPARE(finished[0][0].value<TFillReport>().Segments, 2);
+
+    // Only the newest question is answered.
+    service.SetLanguages("English", "Deutsch");
+    service.Suggest(QStringLiteral("Open file"), QStringLiteral("Main/Open"));
+    service.Suggest(QStringLiteral("Open files"), QStringLiteral("Main/OpenAll"));
+    QVERIFY(ready.wait(SignalWaitMs));
+    QTest::qWait(50); // what an older answer would need to arrive after it
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready[0][0].toString(), QStringLiteral("Open files"));
+    QCOMPARE(Translations(ready[0][2].value<std::vector<TSuggestion>>()), QStringList{"Datei öffnen"});
+
+    const auto reference = Table({{"Main", "Open", "Open file"}, {"Main", "Save", "Save file"}});
+    auto translation = Table({{"Main", "Open", "Datei öffnen"}, {"Main", "Save", "Datei speichern"}});
+    translation->SaveToFile(lang + "Deutsch.xml");
+    service.AddTranslation(*reference, lang + "English.xml", *translation, lang + "Deutsch.xml", ".xml");
+    translation->Clear(); // the service took its own copy
+    QVERIFY(added.wait(SignalWaitMs));
+    QCOMPARE(added[0][1].toLongLong(), 2);
+    service.Suggest(QStringLiteral("Save file"), {});
+    QVERIFY(ready.wait(SignalWaitMs));
+    QCOMPARE(Translations(ready.last()[2].value<std::vector<TSuggestion>>()), QStringList{"Datei speichern"});
+    QVERIFY(service.IsAvailable());
+}
+
+void TestMemory::serviceUnavailable()
+{
+    QFile damaged(Path(QStringLiteral("memory.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a database at all, not even close to one");
+    damaged.close();
+    TMemoryService service(damaged.fileName());
+    QSignalSpy unavailable(&service, &TMemoryService::Unavailable);
+    QSignalSpy ready(&service, &TMemoryService::SuggestionsReady);
+    service.Suggest(QStringLiteral("Open file"), {});
+    service.FillFolder(Path("English.xml"), ".xml");
+    QVERIFY(unavailable.wait(SignalWaitMs));
+    QTest::qWait(50);
+    QCOMPARE(unavailable.size(), 1); // said once
+    QVERIFY(unavailable[0][0].toString().contains(QStringLiteral("is damaged")));
+    QVERIFY(!service.IsAvailable());
+    QVERIFY(ready.isEmpty());
 }
 
 void TestMemory::lockedMemory()
