@@ -4,7 +4,7 @@
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
-#include "memory/UMemoryExchange.h"
+#include "memory/UMemoryStats.h"
 #include "memory/UMemoryFill.h"
 #include "memory/UMemoryStore.h"
 #include "memory/UMemorySuggestions.h"

@@ -9,7 +9,7 @@ struct TTmxUnit;
 
 class TMemoryDatabase;
 
-// The memory and TMX files; its size and contents.
+// The memory and TMX files.
 
 struct TTmxImport {
     qint64 Units = 0;    // <tu> elements read
@@ -39,19 +39,3 @@ struct TTmxExport {
 // be written.
 TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const QString& targetLanguage,
                      const QString& path);
-
-struct TMemoryStats {
-    qint64 Bytes = 0; // of the database and its log
-    qint64 Segments = 0;
-    qint64 Sources = 0;
-    qint64 TextBytes = 0; // UTF-8 bytes of all texts: each segment's source and translation
-    int LanguageFiles = 0;
-    int ExchangeFiles = 0;
-    struct TPair {
-        QString Source;
-        QString Target;
-        qint64 Segments = 0;
-    };
-    std::vector<TPair> Pairs; // by language names, sorted
-};
-TMemoryStats MemoryStats(TMemoryDatabase& db);

@@ -7,6 +7,7 @@
 #include "editor/UUserFolders.h"
 #include "memory/UMemoryDatabase.h"
 #include "memory/UMemoryExchange.h"
+#include "memory/UMemoryStats.h"
 #include "memory/UMemoryFill.h"
 #include "memory/UTmxFile.h"
 #include "tool/ToolOptions.h"

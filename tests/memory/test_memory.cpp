@@ -7,6 +7,7 @@
 #include "memory/UConsistency.h"
 #include "memory/UMatchScore.h"
 #include "memory/UMemoryExchange.h"
+#include "memory/UMemoryStats.h"
 #include "memory/UMemoryFill.h"
 #include "memory/UMemoryLanguages.h"
 #include "memory/UMemoryService.h"
