@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const size_t units = size / 2;
     std::vector<char16_t> chars(units);
-    std::memcpy(chars.data(), data, units * 2);
+    if (units > 0)
+        std::memcpy(chars.data(), data, units * 2);
     const QString all = QString::fromUtf16(chars.data(), qsizetype(units));
     const qsizetype split = all.indexOf(QChar(u'\0'));
     const QString a = split < 0 ? all : all.left(split);
