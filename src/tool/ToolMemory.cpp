@@ -4,7 +4,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 #include "memory/UMemoryDatabase.h"
 #include "memory/UMemoryExchange.h"
 #include "memory/UMemoryStats.h"

@@ -4,7 +4,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 #include "memory/UMatchScore.h"
 #include "memory/UMemoryDatabase.h"
 #include "memory/UMemoryLanguages.h"
