@@ -1,6 +1,6 @@
 #include "ui/UFindBar.h"
 
-#include "editor/USearchTables.h"
+#include "find/USearchTables.h"
 #include "ui/UActionKeys.h"
 #include "ui/UFlowLayout.h"
 

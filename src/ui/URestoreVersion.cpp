@@ -2,7 +2,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UTableChanges.h"
+#include "storage/UTableChanges.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ULeakRegistry.h"
-#include "editor/UBackups.h"
+#include "storage/UBackups.h"
 
 #include <QDialog>
 #include <QList>

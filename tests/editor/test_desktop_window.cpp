@@ -1,8 +1,8 @@
 // What the window remembers of a target between runs: recent files, the last
 // session and the layout; and the Translate To column filling the grid.
 #include "TMainWindowFixture.h"
-#include "editor/UTargetMemory.h"
-#include "editor/UUserFolders.h"
+#include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
 #include "ui/UCellText.h"
 
 #include <QAction>
