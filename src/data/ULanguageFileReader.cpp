@@ -60,6 +60,12 @@ const char* FindNameAttribute(const XML_Char** atts)
     return nullptr;
 }
 
+// Where a node lies: line and column from 1.
+struct TNodePlace {
+    qint64 Line = 0;
+    qint64 Column = 0;
+};
+
 QString ParseErrorMessage(const QString& reason, qint64 line, const QString& source)
 {
     return QStringLiteral("%1%2%3: %4%5%6")
@@ -88,11 +94,14 @@ private:
     void Guarded(F&& work);
     void Stop(const QString& reason);
     void MarkEvent();
-    void Fail(const QString& message);
+    // The parser's position, worked out on demand: only faults need it.
+    TNodePlace Here() const;
+    void Fail(const QString& message, TNodePlace place);
     void FlushText();
     void Node(TNodeKind kind, std::string* data);
     void CloseEntry();
-    [[noreturn]] void ThrowParseError(const QString& reason, qint64 line, qint64 offset);
+    [[noreturn]] void ThrowParseError(const QString& reason, TNodePlace place, qint64 offset);
+    [[noreturn]] void ThrowFileError(const QString& message, const QString& reason);
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnXmlDecl(const XML_Char* encoding);
@@ -106,9 +115,11 @@ private:
     TStrStrings& FTable;
     TEntryStore FStore;
     XML_Parser FParser;
+    QString FPath;
     int FDepth = 0;
     bool FFailed = false;
     QString FError;
+    TNodePlace FErrorPlace;
     bool FStopped = false;
     bool FOutOfMemory = false;
     QString FStopReason;
@@ -121,6 +132,8 @@ private:
     bool FTextSignificant = false;
     bool FInCdata = false;
     std::string FText;
+    // Where a text or CDATA node that cannot stand where it is begins.
+    std::optional<TNodePlace> FStrayNodePlace;
 
     // Current entry element.
     bool FEntryHasName = false;
@@ -128,6 +141,8 @@ private:
     int FEntryChildren = 0;
     TNodeKind FEntryChildKind = TNodeKind::Other;
     std::string FEntryText;
+    TNodePlace FEntryPlace;        // of a start tag without name
+    TNodePlace FEntryContentPlace; // of the node that makes the content more than one text
 
     // Raw-markup probe, to tell a character reference from literal white space.
     bool FProbing = false;
@@ -177,11 +192,17 @@ void TReader::MarkEvent()
     FLastEvent = qint64(XML_GetCurrentByteIndex(FParser));
 }
 
-void TReader::Fail(const QString& message)
+TNodePlace TReader::Here() const
+{
+    return {qint64(XML_GetCurrentLineNumber(FParser)), qint64(XML_GetCurrentColumnNumber(FParser)) + 1};
+}
+
+void TReader::Fail(const QString& message, TNodePlace place)
 {
     if (!FFailed) {
         FFailed = true;
         FError = message;
+        FErrorPlace = place;
     }
 }
 
@@ -196,6 +217,7 @@ void TReader::FlushText()
     if (FTextSignificant)
         Node(TNodeKind::Text, &FText);
     FText.clear();
+    FStrayNodePlace.reset();
 }
 
 void TReader::Node(TNodeKind kind, std::string* data)
@@ -204,10 +226,12 @@ void TReader::Node(TNodeKind kind, std::string* data)
         return;
     if (FDepth == 1 || FDepth == 2) {
         // A section or entry node that is not an element has no attribute `name`.
-        Fail(MissingNameMessage());
+        Fail(MissingNameMessage(), FStrayNodePlace ? *FStrayNodePlace : Here());
     } else if (FDepth == 3) {
         ++FEntryChildren;
         FEntryChildKind = kind;
+        if (FEntryChildren == 2 || (FEntryChildren == 1 && kind == TNodeKind::Other))
+            FEntryContentPlace = Here();
         if (data)
             FEntryText.swap(*data);
     }
@@ -231,11 +255,13 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
             if (const char* section = FindNameAttribute(atts)) {
                 FStore.Section(section);
             } else
-                Fail(MissingNameMessage());
+                Fail(MissingNameMessage(), Here());
         } else if (FDepth == 2) {
             const char* entry = FindNameAttribute(atts);
             FEntryHasName = entry != nullptr;
             FEntryName = entry ? entry : "";
+            if (!entry)
+                FEntryPlace = Here();
             FEntryChildren = 0;
             FEntryText.clear();
         } else if (FDepth == 3) {
@@ -258,9 +284,9 @@ void TReader::CloseEntry()
 {
     const bool hasText = FEntryChildren == 1 && FEntryChildKind != TNodeKind::Other;
     if (FEntryChildren != 0 && !hasText)
-        return Fail(NotSingleTextMessage());
+        return Fail(NotSingleTextMessage(), FEntryContentPlace);
     if (!FEntryHasName)
-        return Fail(MissingNameMessage());
+        return Fail(MissingNameMessage(), FEntryPlace);
     FStore.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
@@ -276,8 +302,11 @@ void TReader::OnCharacters(const XML_Char* s, int len)
         FInText = true;
         FTextSignificant = false;
     }
-    if (!FTextSignificant && (!IsXmlSpaceOnly(s, len) || IsReference()))
+    if (!FTextSignificant && (!IsXmlSpaceOnly(s, len) || IsReference())) {
         FTextSignificant = true;
+        if (FDepth == 1 || FDepth == 2)
+            FStrayNodePlace = Here();
+    }
     if (FDepth == 3)
         FText.append(s, size_t(len));
 }
@@ -383,6 +412,8 @@ void TReader::Setup()
             r->Guarded([&] {
                 r->FlushText();
                 r->FInCdata = true;
+                if (r->FDepth == 1 || r->FDepth == 2)
+                    r->FStrayNodePlace = r->Here();
             });
         },
         [](void* self) {
@@ -391,6 +422,7 @@ void TReader::Setup()
                 r->FInCdata = false;
                 r->Node(TNodeKind::Cdata, &r->FText);
                 r->FText.clear();
+                r->FStrayNodePlace.reset();
             });
         });
     XML_SetCommentHandler(FParser, [](void* self, const XML_Char*) {
@@ -447,10 +479,19 @@ void TReader::Setup()
     XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
 }
 
-void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
+void TReader::ThrowParseError(const QString& reason, TNodePlace place, qint64 offset)
 {
     FTable.Clear();
-    throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
+    throw ELingridError(ParseErrorMessage(reason, place.Line, FErrorLine.LineAt(offset, FDeclaredEncoding)),
+                        TFilePlace{FPath, place.Line, place.Column, reason, true});
+}
+
+// The file cannot be opened or read: there is no line to point at, but the
+// message keeps the form of every other parse error.
+void TReader::ThrowFileError(const QString& message, const QString& reason)
+{
+    FTable.Clear();
+    throw ELingridError(ParseErrorMessage(message, 0, {}), TFilePlace{FPath, 0, 0, reason, true});
 }
 
 void TReader::Read(const QString& path)
@@ -458,9 +499,11 @@ void TReader::Read(const QString& path)
     if (!FParser)
         throw std::bad_alloc();
     Setup();
+    FPath = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        ThrowParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
+        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()),
+                       file.errorString());
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -468,8 +511,8 @@ void TReader::Read(const QString& path)
             throw std::bad_alloc();
         const qint64 n = file.read(static_cast<char*>(buffer), ChunkSize);
         if (n < 0)
-            ThrowParseError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
-                            qint64(XML_GetCurrentLineNumber(FParser)), -1);
+            ThrowFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
+                           file.errorString());
         FErrorLine.Append(static_cast<const char*>(buffer), n);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
@@ -478,8 +521,7 @@ void TReader::Read(const QString& path)
             const QString reason = (code == XML_ERROR_ABORTED && !FStopReason.isEmpty())
                                        ? FStopReason
                                        : QString::fromUtf8(XML_ErrorString(code));
-            ThrowParseError(reason, qint64(XML_GetCurrentLineNumber(FParser)),
-                            qint64(XML_GetCurrentByteIndex(FParser)));
+            ThrowParseError(reason, Here(), qint64(XML_GetCurrentByteIndex(FParser)));
         }
         if (n == 0)
             break;
@@ -487,7 +529,7 @@ void TReader::Read(const QString& path)
     }
     FStore.Finish();
     if (FFailed)
-        throw ELingridError(FError);
+        throw ELingridError(FError, TFilePlace{FPath, FErrorPlace.Line, FErrorPlace.Column, FError, false});
 }
 
 } // namespace

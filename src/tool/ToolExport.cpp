@@ -52,7 +52,7 @@ int RunExport(const QStringList& args)
         PrintError(QStringLiteral("%1: %2 units").arg(out).arg(units.Count()));
         return ExitSuccess;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return ExitFailure;
     }
 }

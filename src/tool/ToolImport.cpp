@@ -33,7 +33,7 @@ int RunImport(const QStringList& args)
     try {
         units = *format == TExchangeFormat::Xliff ? ReadXliffFile(in) : ReadPoFile(in);
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return ExitUnreadable;
     }
 
@@ -44,7 +44,7 @@ int RunImport(const QStringList& args)
         if (counts.Updated > 0 || !existed)
             to.SaveToFile(path);
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return ExitFailure;
     }
     PrintError(QStringLiteral("%1 updated, %2 unchanged, %3 unknown ids")

@@ -1,6 +1,8 @@
 // lingrid-tool: reading, writing and checking language files from scripts.
 #include "tool/ToolCommands.h"
 
+#include "data/ULingridError.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <cstdio>
@@ -35,6 +37,7 @@ static const char* const Usage =
     "                             write the memory's translations as TMX\n"
     "  memory stats               print what the translation memory holds\n"
     "  --help                     show this text\n"
+    "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
     "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
@@ -44,6 +47,21 @@ static const char* const Usage =
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void PrintError(const ELingridError& error)
+{
+    const std::optional<TFilePlace>& place = error.Place();
+    if (!place)
+        PrintError(QStringLiteral("lingrid-tool: ") + error.Message());
+    else if (place->Line == 0)
+        PrintError(QStringLiteral("%1: %2").arg(place->FileName, place->Reason));
+    else
+        PrintError(QStringLiteral("%1:%2:%3: %4")
+                       .arg(place->FileName)
+                       .arg(place->Line)
+                       .arg(place->Column)
+                       .arg(place->Reason));
 }
 
 void PrintOut(const QByteArray& bytes)
@@ -73,6 +91,10 @@ static int Run(QStringList args)
     const QString command = args.takeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::fputs("lingrid-tool " LINGRID_VERSION "\n", stdout);
         return 0;
     }
     if (command == QLatin1String("dump"))

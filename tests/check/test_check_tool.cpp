@@ -112,7 +112,7 @@ private slots:
                                      QStringList{translation});
         QCOMPARE(run.Out, out.replace("T: ", translation.toUtf8() + ": "));
         if (exitCode == 3)
-            QVERIFY(run.Err.startsWith("lingrid-tool: " + translation.toUtf8() + ": "));
+            QVERIFY2(run.Err.startsWith(translation.toUtf8() + ":"), run.Err.constData());
         else
             QCOMPARE(run.Err, err.replace("T: ", translation.toUtf8() + ": "));
         QCOMPARE(run.ExitCode, exitCode);
