@@ -41,8 +41,8 @@ static const char* const Usage =
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
     "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
-    "file cannot be read,\n"
-    "and check gives 1 when it finds errors (with --strict also warnings).\n";
+    "file cannot be read, and check gives 1 when it finds errors (with\n"
+    "--strict also warnings).\n";
 
 void PrintError(const QString& text)
 {
