@@ -6,6 +6,7 @@
 // well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
+#include "data/UDeclaredEntities.h"
 #include "data/UEntryStore.h"
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <cstring>
 #include <new>
-#include <optional>
 // The system library is built with DTD support; this makes its entity
 // amplification limits visible in the header.
 #ifndef XML_DTD
@@ -23,8 +23,6 @@
 #include <expat.h>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -45,11 +43,6 @@ bool IsXmlSpaceOnly(const char* s, int len)
         if (s[i] != ' ' && s[i] != '\n' && s[i] != '\t' && s[i] != '\r')
             return false;
     return true;
-}
-
-bool IsPredefinedEntity(std::string_view name)
-{
-    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
 }
 
 const char* FindNameAttribute(const XML_Char** atts)
@@ -96,9 +89,7 @@ private:
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnXmlDecl(const XML_Char* encoding);
-    void OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length);
     void OnAttlistPiece(std::string_view piece);
-    bool ReachesUndeclaredEntity(std::string_view text);
     void OnEnd();
     void OnCharacters(const XML_Char* s, int len);
     bool IsReference();
@@ -133,21 +124,13 @@ private:
     bool FProbing = false;
     bool FProbeIsReference = false;
 
-    // With an external subset the parser skips an undeclared entity in an
-    // attribute value without telling any handler, so the raw start tags and
-    // attribute-list declarations (for default values) are checked against the
-    // general entities the document declared (replacement text, none for an
-    // external entity).
-    struct TEntity {
-        std::optional<std::string> Text;
-        bool Visited = false;
-    };
+    // With an external subset the raw start tags and attribute-list
+    // declarations are checked for undeclared entities.
     bool FCheckAttributeReferences = false;
-    std::unordered_map<std::string, TEntity> FEntities;
+    TDeclaredEntities FEntities;
     bool FCapturingTag = false;
     std::string FRawTag;
-    bool FInAttlist = false;
-    std::string FAttlist;
+    TAttlistCheck FAttlist;
 };
 
 template <typename F>
@@ -222,7 +205,7 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
         FCapturingTag = true;
         XML_DefaultCurrent(FParser);
         FCapturingTag = false;
-        if (ReachesUndeclaredEntity(FRawTag))
+        if (FEntities.ReachUndeclared(FRawTag))
             return Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
     }
     FlushText();
@@ -291,34 +274,6 @@ bool TReader::IsReference()
     return FProbeIsReference;
 }
 
-// References in attribute values, followed into the replacement texts of the
-// entities they name; each entity is looked into once per document.
-bool TReader::ReachesUndeclaredEntity(std::string_view text)
-{
-    std::vector<std::string_view> pending{text};
-    while (!pending.empty()) {
-        const std::string_view t = pending.back();
-        pending.pop_back();
-        for (size_t amp = t.find('&'); amp != std::string_view::npos; amp = t.find('&', amp + 1)) {
-            const size_t semicolon = t.find(';', amp);
-            if (semicolon == std::string_view::npos)
-                break;
-            const std::string_view name = t.substr(amp + 1, semicolon - amp - 1);
-            if (name.empty() || name[0] == '#' || IsPredefinedEntity(name))
-                continue;
-            const auto entity = FEntities.find(std::string(name));
-            if (entity == FEntities.end())
-                return true;
-            if (entity->second.Visited)
-                continue;
-            entity->second.Visited = true;
-            if (entity->second.Text)
-                pending.push_back(*entity->second.Text);
-        }
-    }
-    return false;
-}
-
 void TReader::OnXmlDecl(const XML_Char* encoding)
 {
     if (!encoding)
@@ -331,31 +286,9 @@ void TReader::OnXmlDecl(const XML_Char* encoding)
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_INCORRECT_ENCODING)));
 }
 
-// The parser keeps only the first declaration of a name, and none after a
-// reference to a parameter entity it did not read; it reports exactly those.
-void TReader::OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length)
-{
-    if (isParameter)
-        return;
-    TEntity entity;
-    if (value)
-        entity.Text.emplace(value, size_t(length));
-    FEntities.try_emplace(name, std::move(entity));
-}
-
-// A declaration reaches the default handler token by token; outside its
-// literals it cannot hold a '&'.
 void TReader::OnAttlistPiece(std::string_view piece)
 {
-    if (!FInAttlist) {
-        FInAttlist = true;
-        FAttlist.clear();
-    }
-    FAttlist += piece;
-    if (piece != ">")
-        return;
-    FInAttlist = false;
-    if (ReachesUndeclaredEntity(FAttlist))
+    if (FAttlist.AddReachesUndeclared(piece, FEntities))
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
 }
 
@@ -415,7 +348,7 @@ void TReader::Setup()
             r->FProbeIsReference = len > 0 && s[0] == '&';
         else if (r->FCapturingTag)
             r->FRawTag.append(s, size_t(len)); // within OnStart, which is guarded
-        else if (r->FInAttlist || std::string_view(s, size_t(len)) == "<!ATTLIST")
+        else if (r->FAttlist.Takes(std::string_view(s, size_t(len))))
             r->Guarded([&] { r->OnAttlistPiece(std::string_view(s, size_t(len))); });
     });
     XML_SetXmlDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
@@ -429,7 +362,7 @@ void TReader::Setup()
                                          int length, const XML_Char*, const XML_Char*, const XML_Char*,
                                          const XML_Char*) {
         auto* r = static_cast<TReader*>(self);
-        r->Guarded([&] { r->OnEntityDecl(name, isParameter != 0, value, length); });
+        r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
     });
     // Nothing outside the file is ever loaded: a reference to an external entity
     // is an error, and so is a reference to an entity that was never declared.
