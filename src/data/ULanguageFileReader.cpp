@@ -11,16 +11,12 @@
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "data/UExpatGuard.h"
 
 #include <QFile>
 #include <cstring>
-#include <new>
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
 #include <expat.h>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -75,11 +71,12 @@ public:
 
 private:
     void Setup();
-    // Runs a handler's work unless parsing was stopped; an allocation failure
-    // stops it, since no exception may pass through the parser.
     template <typename F>
-    void Guarded(F&& work);
-    void Stop(const QString& reason);
+    void Guarded(F&& work)
+    {
+        FStop.Guarded(std::forward<F>(work));
+    }
+    void Stop(const QString& reason) { FStop.Stop(reason); }
     void MarkEvent();
     void Fail(const QString& message);
     void FlushText();
@@ -100,9 +97,7 @@ private:
     int FDepth = 0;
     bool FFailed = false;
     QString FError;
-    bool FStopped = false;
-    bool FOutOfMemory = false;
-    QString FStopReason;
+    TParserStop FStop{FParser};
     QByteArray FDeclaredEncoding;
     TErrorLine FErrorLine;
     qint64 FLastEvent = 0; // no error comes before the latest event
@@ -132,28 +127,6 @@ private:
     std::string FRawTag;
     TAttlistCheck FAttlist;
 };
-
-template <typename F>
-void TReader::Guarded(F&& work)
-{
-    if (FStopped)
-        return;
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-        FOutOfMemory = true;
-        Stop({});
-    }
-}
-
-void TReader::Stop(const QString& reason)
-{
-    if (FStopped)
-        return;
-    FStopped = true;
-    FStopReason = reason;
-    XML_StopParser(FParser, XML_FALSE);
-}
 
 void TReader::MarkEvent()
 {
@@ -364,20 +337,12 @@ void TReader::Setup()
         auto* r = static_cast<TReader*>(self);
         r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
     });
-    // Nothing outside the file is ever loaded: a reference to an external entity
-    // is an error, and so is a reference to an entity that was never declared.
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetExternalEntityRefHandler(
-        FParser, [](XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-            return int(XML_STATUS_ERROR);
-        });
+    // A reference to an entity that was never declared is an error.
     XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
         auto* r = static_cast<TReader*>(self);
         r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
     });
-    // Entity expansion stays bounded (the library's default factor, stated here on purpose).
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(FParser, 100.0f);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
+    KeepXmlParserInside(FParser);
 }
 
 void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
@@ -406,10 +371,10 @@ void TReader::Read(const QString& path)
         FErrorLine.Append(static_cast<const char*>(buffer), n);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
-            if (FOutOfMemory || code == XML_ERROR_NO_MEMORY)
+            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
                 throw std::bad_alloc();
-            const QString reason = (code == XML_ERROR_ABORTED && !FStopReason.isEmpty())
-                                       ? FStopReason
+            const QString reason = (code == XML_ERROR_ABORTED && !FStop.Reason().isEmpty())
+                                       ? FStop.Reason()
                                        : QString::fromUtf8(XML_ErrorString(code));
             ThrowParseError(reason, qint64(XML_GetCurrentLineNumber(FParser)),
                             qint64(XML_GetCurrentByteIndex(FParser)));

@@ -4,13 +4,9 @@
 #include "data/UDeclaredEntities.h"
 #include "data/ULingridError.h"
 #include "data/URegularFile.h"
+#include "data/UExpatGuard.h"
 #include "exchange/UXmlEncoding.h"
 
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
 #include <expat.h>
 #include <memory>
 #include <string>
@@ -87,9 +83,12 @@ public:
 
 private:
     void Setup();
-    void Stop(const QString& reason);
     template <typename F>
-    void Guarded(F&& work);
+    void Guarded(F&& work)
+    {
+        FStop.Guarded(std::forward<F>(work));
+    }
+    void Stop(const QString& reason) { FStop.Stop(reason); }
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnEnd();
@@ -106,9 +105,7 @@ private:
 
     QString FName;
     XML_Parser FParser;
-    bool FStopped = false;
-    QString FStopReason;
-    bool FOutOfMemory = false;
+    TParserStop FStop{FParser};
     QString FOtherVersion; // the version of an XLIFF document that cannot be read
 
     TVersion FVersion = TVersion::Unknown;
@@ -141,28 +138,6 @@ private:
     bool FCapturingTag = false;
     std::string FRawTag;
 };
-
-template <typename F>
-void TXliffReader::Guarded(F&& work)
-{
-    if (FStopped)
-        return;
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-        FOutOfMemory = true;
-        Stop({});
-    }
-}
-
-void TXliffReader::Stop(const QString& reason)
-{
-    if (FStopped)
-        return;
-    FStopped = true;
-    FStopReason = reason;
-    XML_StopParser(FParser, XML_FALSE);
-}
 
 bool TXliffReader::IsXliffName(const TName& name) const
 {
@@ -435,19 +410,12 @@ void TXliffReader::Setup()
         auto* r = static_cast<TXliffReader*>(self);
         r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
     });
-    // Nothing outside the file is ever loaded: a reference to an external entity
-    // is an error, and so is a reference to an entity that was never declared.
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetExternalEntityRefHandler(
-        FParser, [](XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-            return int(XML_STATUS_ERROR);
-        });
+    // A reference to an entity that was never declared is an error.
     XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
         auto* r = static_cast<TXliffReader*>(self);
         r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
     });
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(FParser, 100.0f);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
+    KeepXmlParserInside(FParser);
     AcceptSystemEncodings(FParser);
 }
 
@@ -463,13 +431,13 @@ TImportedFile TXliffReader::Read(const QByteArray& bytes)
         const bool last = at + n == bytes.size();
         if (XML_Parse(FParser, bytes.constData() + at, int(n), last) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
-            if (FOutOfMemory || code == XML_ERROR_NO_MEMORY)
+            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
                 throw std::bad_alloc();
             if (!FOtherVersion.isEmpty())
                 throw ELingridError(QStringLiteral("\"%1\" is XLIFF %2, which cannot be read; XLIFF 1.2, 2.0 and "
                                                    "2.1 can")
                                         .arg(FName, FOtherVersion));
-            const QString reason = code == XML_ERROR_ABORTED ? FStopReason : QString::fromUtf8(XML_ErrorString(code));
+            const QString reason = code == XML_ERROR_ABORTED ? FStop.Reason() : QString::fromUtf8(XML_ErrorString(code));
             throw ELingridError(QStringLiteral("\"%1\" is not an XLIFF file: %2 (line %3)")
                                     .arg(FName, reason)
                                     .arg(XML_GetCurrentLineNumber(FParser)));

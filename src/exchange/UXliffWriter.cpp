@@ -43,6 +43,15 @@ void Attribute(TUtf8Text& xml, std::string_view name, QStringView value)
     xml.Raw("\"");
 }
 
+// The unit's id as an attribute's value.
+void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit)
+{
+    const TRowIdParts id(unit.Section, unit.Name);
+    xml.Escaped(id.Section(), AttributeEscapes);
+    xml.Raw("/");
+    xml.Escaped(id.Name(), AttributeEscapes);
+}
+
 void Begin12(TUtf8Text& xml, const TExchangeHeader& header)
 {
     xml.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -62,11 +71,8 @@ void Group12(TUtf8Text& xml, QStringView section, qsizetype)
 
 void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype)
 {
-    const TRowIdParts id(unit.Section, unit.Name);
     xml.Raw("<trans-unit id=\"");
-    xml.Escaped(id.Section(), AttributeEscapes);
-    xml.Raw("/");
-    xml.Escaped(id.Name(), AttributeEscapes);
+    IdValue(xml, unit);
     xml.Raw("\"");
     Attribute(xml, "resname", unit.Name);
     // A translation is what the target program ships, so tools should not
@@ -105,13 +111,10 @@ void Group2(TUtf8Text& xml, QStringView section, qsizetype number)
 
 void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype number)
 {
-    const TRowIdParts id(unit.Section, unit.Name);
     xml.Raw("<unit id=\"u");
     xml.Raw(std::to_string(number));
     xml.Raw("\" name=\"");
-    xml.Escaped(id.Section(), AttributeEscapes);
-    xml.Raw("/");
-    xml.Escaped(id.Name(), AttributeEscapes);
+    IdValue(xml, unit);
     xml.Raw(unit.Target.isEmpty() ? "\" xml:space=\"preserve\"><segment state=\"initial\"><source>"
                                   : "\" xml:space=\"preserve\"><segment state=\"translated\"><source>");
     xml.Escaped(unit.Source, TextEscapes);

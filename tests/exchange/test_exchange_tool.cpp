@@ -367,48 +367,45 @@ private slots:
         QVERIFY(msgfmt->Err.endsWith("msgfmt: found 1 fatal error\n"));
     }
 
-    // Through gettext and back: merged with its own template, catenated and
-    // converted to Latin-9, the export imports with nothing changed; a
-    // translator's edit comes back alone.
-    void roundTripThroughGettext()
+    // Through the tools and back, a translator's edit in between: exactly
+    // the edit is imported. gettext merges the PO export with its own
+    // template, catenates it and converts it to Latin-9; translate-toolkit
+    // makes a PO of the XLIFF export.
+    void roundTrips_data()
     {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QList<QStringList>>("steps"); // "EXPORT", "POT" and "PO" stand for the files
+        QTest::newRow("gettext") << "po"
+                                 << QList<QStringList>{{"msgmerge", "--previous", "-o", "PO", "EXPORT", "POT"},
+                                                       {"msgcat", "-o", "PO", "PO"},
+                                                       {"msgconv", "--to-code=ISO-8859-15", "-o", "PO", "PO"}};
+        QTest::newRow("translate-toolkit") << "xliff"
+                                           << QList<QStringList>{{"xliff2po", "--progress=none", "EXPORT", "PO"}};
+    }
+    void roundTrips()
+    {
+        QFETCH(QString, format);
+        QFETCH(QList<QStringList>, steps);
         QTemporaryDir dir;
-        const QString po = dir.filePath("de.po"), pot = dir.filePath("de.pot"), path = dir.filePath("t.xml");
-        QCOMPARE(Export("po", po).ExitCode, 0);
+        const QString exported = dir.filePath("de." + format), pot = dir.filePath("de.pot"), po = dir.filePath("de.po");
+        QCOMPARE(Export(format, exported).ExitCode, 0);
         QCOMPARE(RunTool({"export", "--globalized", Globalized, "--from", Reference, "--format", "po",
                           "--source-lang", "en", "--target-lang", "de", pot})
                      .ExitCode,
                  0);
-        WriteAll(po, ReadAll(po).replace("msgid \"Screenshot\"\nmsgstr \"\"", "msgid \"Screenshot\"\nmsgstr \"Foto\""));
-        for (const QStringList& step : {QStringList{"msgmerge", "--previous", "-o", po, po, pot},
-                                        QStringList{"msgcat", "-o", po, po},
-                                        QStringList{"msgconv", "--to-code=ISO-8859-15", "-o", po, po}}) {
+        for (QStringList step : steps) {
+            step.replaceInStrings(QRegularExpression("^EXPORT$"), exported)
+                .replaceInStrings(QRegularExpression("^POT$"), pot)
+                .replaceInStrings(QRegularExpression("^PO$"), po);
             const std::optional<TToolRun> run = RunProgram(step[0].toUtf8().constData(), step.mid(1));
             if (!run)
-                QSKIP("gettext is not installed");
+                QSKIP("the tools are not installed");
             QVERIFY2(run->ExitCode == 0, run->Err.constData());
         }
-        TEntries expected = ToolEntries(Translation);
-        expected["Main/Shot"] = "Foto";
-        const TToolRun run = Import(po, path, {"--from", Reference});
-        QCOMPARE(run.Err, QByteArray("1 updated, 11 unchanged, 0 unknown ids\n"));
-        QCOMPARE(ToolEntries(path), expected);
-    }
-
-    // Through translate-toolkit: the XLIFF export as PO, translated there,
-    // comes back with exactly the translation.
-    void roundTripThroughTranslateToolkit()
-    {
-        QTemporaryDir dir;
-        const QString xliff = dir.filePath("de.xlf"), po = dir.filePath("de.po"), path = dir.filePath("t.xml");
-        QCOMPARE(Export("xliff", xliff).ExitCode, 0);
-        const std::optional<TToolRun> toPo = RunProgram("xliff2po", {"--progress=none", xliff, po});
-        if (!toPo)
-            QSKIP("translate-toolkit is not installed");
-        QCOMPARE(toPo->ExitCode, 0);
         WriteAll(po, ReadAll(po).replace("msgid \"Screenshot\"\nmsgstr \"\"", "msgid \"Screenshot\"\nmsgstr \"Foto\""));
         TEntries expected = ToolEntries(Translation);
         expected["Main/Shot"] = "Foto";
+        const QString path = dir.filePath("t.xml");
         const TToolRun run = Import(po, path, {"--from", Reference});
         QCOMPARE(run.Err, QByteArray("1 updated, 11 unchanged, 0 unknown ids\n"));
         QCOMPARE(ToolEntries(path), expected);
