@@ -47,8 +47,20 @@ void OnError2(int severity, po_message_t, const char* filename, size_t lineno, s
 
 const po_xerror_handler Handler = {OnError, OnError2};
 
+// Frees what the library read, on every path. libgettextpo (0.21) leaves
+// each message's msgctxt out when it frees the file, but frees it when it is
+// set anew: setting none first frees it.
 struct TPoFileFree {
-    void operator()(po_file_t file) const { po_file_free(file); }
+    void operator()(po_file_t file) const
+    {
+        for (const char* const* domain = po_file_domains(file); *domain; ++domain) {
+            po_message_iterator_t messages = po_message_iterator(file, *domain);
+            while (po_message_t message = po_next_message(messages))
+                po_message_set_msgctxt(message, nullptr);
+            po_message_iterator_free(messages);
+        }
+        po_file_free(file);
+    }
 };
 using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
@@ -249,7 +261,9 @@ TImportedFile ReadPoText(const QByteArray& input, const QString& name)
     TImportedFile result;
     const char* const* domains = po_file_domains(file.get());
     for (const char* const* domain = domains; *domain; ++domain) {
-        const char* header = po_file_domain_header(file.get(), *domain);
+        // A copy of the header's text, which the caller frees.
+        const std::unique_ptr<char, TFree> headerCopy(const_cast<char*>(po_file_domain_header(file.get(), *domain)));
+        const char* header = headerCopy.get();
         const QByteArray declared = DeclaredCharset(header);
         if (!charset.isEmpty() && !IsUtf8Name(declared))
             Refuse(name, QStringLiteral("starts with a byte order mark but declares the charset \"%1\"")
