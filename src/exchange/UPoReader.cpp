@@ -268,13 +268,16 @@ TImportedFile ReadPoText(const QByteArray& input, const QString& name)
         if (!charset.isEmpty() && !IsUtf8Name(declared))
             Refuse(name, QStringLiteral("starts with a byte order mark but declares the charset \"%1\"")
                              .arg(QString::fromLatin1(declared)));
-        const TMessageDecoder decode(charset.isEmpty() ? declared : charset, name);
+        const QByteArray used = charset.isEmpty() ? declared : charset;
+        const TMessageDecoder decode(used, name);
+        // The whole file in the first header's charset, so that a bad byte
+        // or a NUL is named by its line.
         if (domain == domains) {
             qsizetype bad = 0;
             const std::optional<QString> text = decode.Decoder().Decode(bytes, &bad);
             if (!text)
                 Refuse(name, QStringLiteral("is not valid %1 at line %2")
-                                 .arg(QString::fromLatin1(charset.isEmpty() ? declared : charset))
+                                 .arg(QString::fromLatin1(used))
                                  .arg(LineAt(bytes, bad)));
             if (const qsizetype line = NulLine(*text))
                 Refuse(name, QStringLiteral("holds a NUL character at line %1, which no text can hold").arg(line));

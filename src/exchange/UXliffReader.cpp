@@ -99,6 +99,7 @@ private:
     void OnInline(const TName& name, const XML_Char** atts);
     bool IsXliffName(const TName& name) const;
     void BeginUnit(QString id);
+    void BeginPart(bool ignorable);
     void EndPart();
     void EndUnit();
     void AddLanguage(const XML_Char* language);
@@ -199,11 +200,7 @@ void TXliffReader::OnStart1(std::string_view local, const XML_Char** atts)
             FSkipUnit = AttributeOr(atts, "restype", {}) == "x-gettext-domain-header";
             if (AttributeOr(atts, "approved", {}) == "no")
                 FUnit.State = TUnitState::Draft;
-            FInPart = true;
-            FPartIgnorable = false;
-            FPartHasTarget = false;
-            FPartSource.Clear();
-            FPartTarget.Clear();
+            BeginPart(false);
         }
         return;
     }
@@ -232,11 +229,7 @@ void TXliffReader::OnStart2(std::string_view local, const XML_Char** atts)
         return;
     }
     if (FDepth == FUnitDepth + 1 && (local == "segment" || local == "ignorable")) {
-        FInPart = true;
-        FPartIgnorable = local == "ignorable";
-        FPartHasTarget = false;
-        FPartSource.Clear();
-        FPartTarget.Clear();
+        BeginPart(local == "ignorable");
         const std::string_view state = AttributeOr(atts, "state", "initial");
         if (!FPartIgnorable && state != "translated" && state != "reviewed" && state != "final")
             FUnit.State = TUnitState::Draft;
@@ -311,6 +304,15 @@ void TXliffReader::OnStart(const XML_Char* name, const XML_Char** atts)
         OnStart1(element.Local, atts);
     else
         OnStart2(element.Local, atts);
+}
+
+void TXliffReader::BeginPart(bool ignorable)
+{
+    FInPart = true;
+    FPartIgnorable = ignorable;
+    FPartHasTarget = false;
+    FPartSource.Clear();
+    FPartTarget.Clear();
 }
 
 // The end of a segment or ignorable (of the trans-unit in 1.2): its texts go
