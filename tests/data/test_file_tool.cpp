@@ -1,4 +1,5 @@
 // lingrid-tool dump and write, run as the real program.
+#include "TChildSetup.h"
 #include "TToolRun.h"
 
 #include <QRandomGenerator>
@@ -39,25 +40,6 @@ QByteArray EntriesJson(int count)
     for (int i = 0; i < count; ++i)
         json += (i ? ",[\"e" : "[\"e") + QByteArray::number(i) + "\",\"" + QByteArray(80, 'x') + "\"]";
     return json + "]}]";
-}
-
-// The exit code of a child whose setup cannot be made on this machine.
-constexpr int CannotSetUp = 77;
-
-// Child side, between fork and exec: plain system calls only.
-// Root becomes nobody, so that permissions bite; others already feel them.
-void DropRoot()
-{
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(CannotSetUp);
-}
-
-// A small file system of this child's own at dir.
-void MountTmpfs(const char* dir, const char* options)
-{
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("lingrid-test", dir, "tmpfs", 0, options) != 0)
-        ::_exit(CannotSetUp);
 }
 
 // lingrid-tool run with its address space limited to bytes.
