@@ -10,6 +10,8 @@
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "data/USystemFile.h"
+#include "data/UUnfinishedSaves.h"
 
 #include <QFile>
 #include <cstring>
@@ -78,7 +80,7 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
-    void Read(const QString& path);
+    void Read(const QString& path, TReadable readable);
 
 private:
     void Setup();
@@ -453,14 +455,17 @@ void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
     throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
 }
 
-void TReader::Read(const QString& path)
+void TReader::Read(const QString& path, TReadable readable)
 {
     if (!FParser)
         throw std::bad_alloc();
     Setup();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
+    if (RestoreUnfinishedSave(path))
+        qWarning("%s: the last save of this file was cut short; its contents from before that save are back",
+                 qPrintable(path));
+    QFile file;
+    if (const QString reason = OpenForReading(file, path, readable); !reason.isEmpty())
+        ThrowParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), 0, -1);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -492,10 +497,10 @@ void TReader::Read(const QString& path)
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable)
 {
     try {
-        TReader(table).Read(path);
+        TReader(table).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

@@ -162,7 +162,9 @@ bool TfrmMain::BeforeWrite(const QString& Path)
                       TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return false;
-    KeepBackup(IniPath(), Path);
+    if (const QString problem = KeepBackup(IniPath(), Path); !problem.isEmpty())
+        MessageDlg(problem + QStringLiteral("\r\n\r\nSaving goes on without keeping the previous version."),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
     return true;
 }
 

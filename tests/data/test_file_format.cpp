@@ -29,10 +29,10 @@ QString ParseError(const QString& reason, int line, const QString& source)
 }
 
 // Loads path into table; the error's message, or empty.
-QString Load(TStrStrings& table, const QString& path)
+QString Load(TStrStrings& table, const QString& path, TReadable readable = TReadable::RegularFile)
 {
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, readable);
     } catch (const ELingridError& e) {
         return e.Message();
     }
@@ -307,8 +307,8 @@ private slots:
         QCOMPARE(t.SectionCount(), 0);
     }
 
-    // The file is read once: a pipe holds its bytes only once, and opening it
-    // again would wait for a writer or read what follows.
+    // Where a pipe is allowed, the file is read once: a pipe holds its bytes
+    // only once, and opening it again would wait for a writer or read what follows.
     void malformedDocumentFromPipe()
     {
         QTemporaryDir dir;
@@ -325,7 +325,7 @@ private slots:
             ::close(fd);
         });
         TStrStrings t;
-        const QString error = Load(t, QFile::decodeName(path));
+        const QString error = Load(t, QFile::decodeName(path), TReadable::AnyFile);
         writer.join();
         QCOMPARE(error, ParseError("mismatched tag", 2, "<a name=\"A\"><b name=\"x\">1</c></a>"));
         QCOMPARE(t.SectionCount(), 0);
@@ -511,8 +511,9 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xml"});
     }
 
-    // Only a regular file is replaced; pipes, devices and folders stay as they are.
-    void saveRefusesWhatIsNoRegularFile_data()
+    // Only a regular file is loaded or replaced; pipes, devices and folders
+    // stay as they are, and a pipe without a writer never makes either wait.
+    void onlyRegularFilesAreLoadedOrSaved_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
@@ -521,7 +522,7 @@ private slots:
         QTest::newRow("device") << "device" << "it is a device, not a regular file";
         QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
     }
-    void saveRefusesWhatIsNoRegularFile()
+    void onlyRegularFilesAreLoadedOrSaved()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
@@ -542,6 +543,8 @@ private slots:
             QVERIFY(QFile::link(target, path));
         }
         const mode_t before = Stat(target).st_mode;
+        TStrStrings t;
+        QCOMPARE(Load(t, path), ParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), 0, {}));
         QCOMPARE(SaveEntries(1, path), QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
         QCOMPARE(Stat(target).st_mode, before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),

@@ -250,7 +250,11 @@ private slots:
             QVERIFY(old.setPermissions(readWrite));
         }
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch));
-        const TToolRun run = RunTool({"write", out}, EntriesJson(3), {}, DropRoot);
+        // A state folder the user the tool runs as can write, for the copy of the old contents.
+        QTemporaryDir state;
+        QVERIFY(QFile::setPermissions(state.path(), readWrite | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const TToolRun run =
+            RunTool({"write", out}, EntriesJson(3), {{QStringLiteral("XDG_STATE_HOME"), state.path()}}, DropRoot);
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner));
         if (run.ExitCode == CannotSetUp)
             QSKIP("this machine cannot run a process as another user");
