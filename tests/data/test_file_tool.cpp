@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -270,6 +271,64 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  exists ? QStringList{"out.xml"} : QStringList{});
+    }
+
+    // A name that is not valid UTF-8 cannot be given back byte for byte: it is
+    // refused, never turned into another name.
+    void argumentThatIsNotUtf8IsRefused()
+    {
+        QTemporaryDir dir;
+        const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff.xml";
+        const TToolRun run = RunTool({}, Json("[{'name':'A','entries':[['x','1']]}]"), {}, [&bad] {
+            ::execl(LINGRID_TOOL, "lingrid-tool", "write", bad.constData(), static_cast<char*>(nullptr));
+        });
+        QCOMPARE(run.Err, "lingrid-tool: the argument \"" + QFile::decodeName(bad).toUtf8()
+                              + "\" is not valid UTF-8, the encoding of file names here; a file of that name "
+                                "cannot be used\n");
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A save written in place (the file has another name) and killed while it
+    // writes: the next load finds the old contents or the new ones whole.
+    void killedInPlaceSaveIsUndone()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        const QByteArray oldJson = EntriesJson(30000);
+        const QByteArray newJson = QByteArray(oldJson).replace('x', 'y');
+        QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("other.xml")).constData()),
+                 0);
+        const QByteArray watched = ReadAll(out).mid(100000, 64);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int killed = 0;
+        for (int round = 0; round < 4; ++round) {
+            QProcess tool;
+            tool.start(QStringLiteral(LINGRID_TOOL), {"write", out});
+            tool.write(newJson);
+            tool.closeWriteChannel();
+            // Killed as soon as the new contents begin to show.
+            while (!tool.waitForFinished(0)) {
+                file.seek(100000);
+                if (file.read(64) != watched) {
+                    ::kill(pid_t(tool.processId()), SIGKILL);
+                    ++killed;
+                    break;
+                }
+            }
+            tool.waitForFinished(-1);
+            const TToolRun dump = RunTool({"dump", out});
+            QCOMPARE(dump.ExitCode, 0);
+            QVERIFY2(dump.Out == oldJson + '\n' || dump.Out == newJson + '\n', "the file is torn");
+            QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        }
+        QVERIFY(killed > 0);
+        const QString copies = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/lingrid/unfinished-saves");
+        QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other.xml", "out.xml"}));
     }
 
     // A leading U+FEFF is part of a file name or text given on the command line.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QUndoStack>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,6 +194,50 @@ private slots:
         Type(f, QStringLiteral("2"));
         w.acSave->trigger();
         QCOMPARE(f.Dialogs.Shown.size(), shown);
+    }
+
+    // A previous version that cannot be kept costs one warning, never the save.
+    void saveGoesOnWithoutBackup()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        const QString backups = BackupFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
+        QVERIFY(QDir().mkpath(backups.section(u'/', 0, -3)));
+        QFile blocker(backups.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Type(f, QStringLiteral("1"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Warning);
+        QVERIFY(f.Dialogs.Texts().at(0).startsWith(QStringLiteral("Cannot keep the previous version of ")));
+        QVERIFY(Bytes(f.Folder() + QStringLiteral("lang/fi.xml")).contains("Otsikko1<"));
+        QVERIFY(!w.acSave->isEnabled());
+        QVERIFY(Journals().isEmpty());
+    }
+
+    // A named pipe put in the file's place is refused by Reload and by Save
+    // (its previous version included), never waited on; nothing typed is lost.
+    void namedPipeInPlaceOfTheFile()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("1"));
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f.Dialogs.Answer(QMessageBox::Yes);
+        Guarded([&] { w.CheckFileOnDisk(); });
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acSave->trigger();
+        const QString pipe = QStringLiteral("it is a named pipe, not a regular file");
+        const QStringList texts = f.Dialogs.Texts();
+        QVERIFY2(texts.filter(pipe).size() >= 3, qPrintable(texts.join(u'\n')));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko1"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(Journals().size(), 1);
     }
 
     void reloadOffered_data()
