@@ -296,24 +296,29 @@ private slots:
     {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
-        const QByteArray oldJson = EntriesJson(30000);
+        // Large enough that the write is still going when the change shows.
+        const QByteArray oldJson = EntriesJson(200000);
         const QByteArray newJson = QByteArray(oldJson).replace('x', 'y');
         QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
         QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("other.xml")).constData()),
                  0);
-        const QByteArray watched = ReadAll(out).mid(100000, 64);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        constexpr off_t Watched = 4096;
+        const QByteArray watched = ReadAll(out).mid(Watched, 64);
+        const auto changed = [&] {
+            char now[64];
+            return ::pread(file.handle(), now, sizeof now, Watched) != 64 || QByteArray(now, 64) != watched;
+        };
         int killed = 0;
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 3; ++round) {
             QProcess tool;
             tool.start(QStringLiteral(LINGRID_TOOL), {"write", out});
             tool.write(newJson);
             tool.closeWriteChannel();
             // Killed as soon as the new contents begin to show.
             while (!tool.waitForFinished(0)) {
-                file.seek(100000);
-                if (file.read(64) != watched) {
+                if (changed()) {
                     ::kill(pid_t(tool.processId()), SIGKILL);
                     ++killed;
                     break;

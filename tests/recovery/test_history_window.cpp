@@ -3,6 +3,7 @@
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "editor/UBackups.h"
+#include "editor/URecoveryJournal.h"
 #include "editor/UUserFolders.h"
 
 #include <QAction>
@@ -368,6 +369,36 @@ private slots:
         w.acSave->trigger();
         QVERIFY(Bytes(path).contains("Joo"));
         QVERIFY(Journals().isEmpty());
+    }
+
+    // A journal damaged in the middle is recovered as far as it reads, and
+    // the question says how many changes it lost.
+    void damagedJournalSaysWhatIsLost()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        WriteFinnish(f);
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QString journalPath;
+        {
+            auto journal = TRecoveryJournal::Start(f.Folder() + QStringLiteral("Lingrid.ini"),
+                                                   {QStringLiteral("fi.xml"), path, true, {}});
+            journalPath = journal->Path();
+            for (const char* text : {"one", "two", "three"})
+                journal->Append({TTableChange::SetEntry, Main, Title, QString::fromLatin1(text)});
+        }
+        QFile file(journalPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[bytes.indexOf(QByteArray("\0t\0w\0o", 6)) + 1] = 'X';
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        f.Dialogs.Answer(QMessageBox::Yes);
+        f.Show();
+        QVERIFY(f.Dialogs.Texts().at(0).endsWith(
+            QStringLiteral("The journal of these changes is damaged: 1 of them cannot be recovered.")));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("three"));
     }
 
     // A journal that cannot be written is reported once and loses no edit.

@@ -7,6 +7,7 @@
 #include "editor/UFileFingerprint.h"
 #include "editor/URecoveryJournal.h"
 #include "editor/UTableChanges.h"
+#include "editor/UTargetMemory.h"
 #include "editor/UUserFolders.h"
 
 #include <QDir>
@@ -111,6 +112,7 @@ private slots:
     {
         qputenv("XDG_STATE_HOME", FHome.filePath(QStringLiteral("state")).toUtf8());
         qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
     }
     void cleanup()
     {
@@ -345,8 +347,9 @@ private slots:
         QCOMPARE(code, 0);
     }
 
-    // Journals and previous versions are the user's alone, whatever the
-    // umask, and never written through a link planted at their names.
+    // Journals, previous versions and the editor's memory of files are the
+    // user's alone, whatever the umask; journals and previous versions are
+    // never written through a link planted at their names.
     void privateFiles_data()
     {
         QTest::addColumn<int>("mask");
@@ -360,10 +363,14 @@ private slots:
         const QString file = FHome.filePath(QStringLiteral("fi.xml"));
         WriteBytes(file, "<settings/>");
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
-        // A folder made before, too open.
-        QVERIFY(QDir().mkpath(RecoveryFolder()));
-        QVERIFY(QFile::setPermissions(RecoveryFolder(), QFileDevice::Permissions(0x7755)));
+        // Folders made before, too open.
+        const QString config = FHome.filePath(QStringLiteral("config/lingrid"));
+        for (const QString& folder : {RecoveryFolder(), config}) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        }
         auto journal = TRecoveryJournal::Start(Ini, {});
+        TTargetMemory(Ini).AddRecent(TRecentKind::Translations, file);
         QCOMPARE(KeepBackup(Ini, file), QString());
         const QList<TBackup> backups = ListBackups(Ini, QStringLiteral("fi.xml"));
         ::umask(oldMask);
@@ -373,6 +380,7 @@ private slots:
         QCOMPARE(Mode(backups[0].Path), mode_t(0600));
         QCOMPARE(Mode(QFileInfo(backups[0].Path).path()), mode_t(0700));
         QCOMPARE(Mode(FHome.filePath(QStringLiteral("data/lingrid"))), mode_t(0700));
+        QCOMPARE(Mode(config), mode_t(0700));
 
         // Links planted at the names the next journal and backup take.
         const QString victim = FHome.filePath(QStringLiteral("victim"));
