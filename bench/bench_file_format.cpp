@@ -4,7 +4,7 @@
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include <QFile>
 #include <QRandomGenerator>

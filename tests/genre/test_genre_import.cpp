@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
 #include "TFakeViewer.h"
 #include "TMainWindowFixture.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include <QAction>
 #include <QApplication>

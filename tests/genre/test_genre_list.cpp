@@ -1,6 +1,6 @@
 #include "ErrorOf.h"
 #include "data/UStrStrings.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include <QTemporaryDir>
 #include <QTest>

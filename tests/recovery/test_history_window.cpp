@@ -2,9 +2,9 @@
 // changed on disk.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
-#include "editor/UBackups.h"
-#include "editor/URecoveryJournal.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
+#include "storage/UBackups.h"
+#include "storage/URecoveryJournal.h"
 
 #include <QAction>
 #include <QApplication>

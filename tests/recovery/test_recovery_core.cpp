@@ -3,12 +3,12 @@
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UBackups.h"
-#include "editor/UFileFingerprint.h"
-#include "editor/URecoveryJournal.h"
-#include "editor/UTableChanges.h"
-#include "editor/UTargetMemory.h"
-#include "editor/UUserFolders.h"
+#include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
+#include "storage/UBackups.h"
+#include "storage/UFileFingerprint.h"
+#include "storage/URecoveryJournal.h"
+#include "storage/UTableChanges.h"
 
 #include <QDir>
 #include <QFile>

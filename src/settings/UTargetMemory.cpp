@@ -1,8 +1,8 @@
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 
 #include "data/ULingridError.h"
 #include "data/UPrivateFiles.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,8 +1,8 @@
-#include "editor/URecoveryJournal.h"
+#include "storage/URecoveryJournal.h"
 
 #include "data/ULingridError.h"
 #include "data/UPrivateFiles.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/USystemFile.h"
-#include "editor/UTableChanges.h"
+#include "storage/UTableChanges.h"
 
 #include <QDateTime>
 #include <QLockFile>
