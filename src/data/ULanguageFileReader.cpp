@@ -12,6 +12,8 @@
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "data/UExpatGuard.h"
+#include "data/USystemFile.h"
+#include "data/UUnfinishedSaves.h"
 
 #include <QFile>
 #include <cstring>
@@ -73,7 +75,7 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
-    void Read(const QString& path);
+    void Read(const QString& path, TReadable readable);
 
 private:
     void Setup();
@@ -392,16 +394,18 @@ void TReader::ThrowFileError(const QString& message, const QString& reason)
     throw ELingridError(ParseErrorMessage(message, 0, {}), TFilePlace{FPath, 0, 0, reason, true});
 }
 
-void TReader::Read(const QString& path)
+void TReader::Read(const QString& path, TReadable readable)
 {
     if (!FParser)
         throw std::bad_alloc();
     Setup();
     FPath = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()),
-                       file.errorString());
+    if (RestoreUnfinishedSave(path))
+        qWarning("%s: the last save of this file was cut short; its contents from before that save are back",
+                 qPrintable(path));
+    QFile file;
+    if (const QString reason = OpenForReading(file, path, readable); !reason.isEmpty())
+        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), reason);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -432,10 +436,10 @@ void TReader::Read(const QString& path)
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable)
 {
     try {
-        TReader(table).Read(path);
+        TReader(table).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

@@ -27,9 +27,13 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     if (list.isEmpty())
         return;
     auto before = FTo->Clone();
-    ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    const int cleaned = ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
     ToGroupChanged(GenreSection);
     RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
     SelectGroupByName(GenreSection);
     acSave->setEnabled(true);
+    if (cleaned > 0)
+        MessageDlg(QStringLiteral("%1 genre name(s) from Telkast held control characters; they were left out.")
+                       .arg(cleaned),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
 }

@@ -108,8 +108,11 @@ void TfrmMain::OfferRecovery()
         }
         const TJournalHeader& header = contents.Header;
         const QString file = header.FilePath.isEmpty() ? QStringLiteral("a new translation") : header.FilePath;
-        const QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
-                                     .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
+        QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
+                               .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
+        if (contents.Lost > 0)
+            question += QStringLiteral("\n\nThe journal of these changes is damaged: %1 of them cannot be recovered.")
+                            .arg(contents.Lost);
         if (AskTitled(QStringLiteral("Recover Translation"), question, QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes)
             != QMessageBox::Yes) {
@@ -162,7 +165,9 @@ bool TfrmMain::BeforeWrite(const QString& Path)
                       TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return false;
-    KeepBackup(IniPath(), Path);
+    if (const QString problem = KeepBackup(IniPath(), Path); !problem.isEmpty())
+        MessageDlg(problem + QStringLiteral("\r\n\r\nSaving goes on without keeping the previous version."),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
     return true;
 }
 

@@ -4,9 +4,11 @@
 #include "data/ULingridError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 static const char* const Usage =
     "Usage: lingrid-tool COMMAND [ARGS]\n"
@@ -71,13 +73,20 @@ void PrintOut(const QByteArray& bytes)
 }
 
 // The arguments after the program name. QCoreApplication::arguments() drops a
-// leading U+FEFF of each; a file name or text may well start with one.
-static QStringList Arguments(int argc, char** argv)
+// leading U+FEFF of each; a file name or text may well start with one. An
+// argument that is not valid in the system's encoding (UTF-8) would name
+// another file than the one meant: none is given back, and bad names the first.
+static std::optional<QStringList> Arguments(int argc, char** argv, QString& bad)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-        args << decode(argv[i]);
+        const QString arg = decode(argv[i]);
+        if (QFile::encodeName(arg) != QByteArrayView(argv[i])) {
+            bad = arg;
+            return std::nullopt;
+        }
+        args << arg;
     }
     return args;
 }
@@ -131,7 +140,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        return Run(Arguments(argc, argv));
+        QString bad;
+        const std::optional<QStringList> args = Arguments(argc, argv, bad);
+        if (!args) {
+            PrintError(QStringLiteral("lingrid-tool: the argument \"%1\" is not valid UTF-8, the encoding of "
+                                      "file names here; a file of that name cannot be used")
+                           .arg(bad));
+            return 2;
+        }
+        return Run(*args);
     } catch (const std::bad_alloc&) {
         // Commands that read a file name it; this catches the rest.
         PrintError(QStringLiteral("lingrid-tool: Not enough memory"));
