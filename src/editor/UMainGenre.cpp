@@ -1,12 +1,11 @@
 // Genre import of the main window.
 #include "editor/UMain.h"
 
-#include "genre/UConnect.h"
 #include "data/UGenreList.h"
 #include "data/UStrStrings.h"
+#include "genre/UConnect.h"
+#include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
-
-#include <QAction>
 
 void TfrmMain::StealfromTelkastOverWriteExecute()
 {
@@ -26,10 +25,8 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     const QString list = GetViewerGenreList();
     if (list.isEmpty())
         return;
-    auto before = FTo->Clone();
-    ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
-    ToGroupChanged(GenreSection);
-    RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
+    auto table = FSession->To().Clone();
+    ApplyGenreLines(*table, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    FSession->ReplaceTo(std::move(table), QStringLiteral("Import Genre"));
     SelectGroupByName(GenreSection);
-    acSave->setEnabled(true);
 }
