@@ -105,5 +105,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
 {
     if (ACol != 2 || ARow == 0 || !FCurrentGroup)
         return;
-    FSession->SetEntry({tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Model()->EntryOfRow(ARow - 1)}, Value);
+    FSession->SetEntry({tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->EntryOfRow(ARow)}, Value);
 }

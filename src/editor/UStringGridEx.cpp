@@ -193,9 +193,14 @@ int TStringGridEx::Row() const
     return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
+int TStringGridEx::EntryOfRow(int row) const
+{
+    return FModel->EntryOfRow(row - 1);
+}
+
 int TStringGridEx::CurrentEntry() const
 {
-    return currentIndex().isValid() ? FModel->EntryOfRow(currentIndex().row()) : -1;
+    return Row() > 0 ? EntryOfRow(Row()) : -1;
 }
 
 int TStringGridEx::LinesHeight(int lines) const

@@ -30,7 +30,9 @@ public:
     // The cursor; Row() is 0 while no data cell is current.
     int Col() const;
     int Row() const;
-    // The entry index of the model's row under the cursor; -1 while there is none.
+    // The entry index a data row shows, and the one under the cursor (-1
+    // while there is none).
+    int EntryOfRow(int row) const;
     int CurrentEntry() const;
     // The height of a row that shows lines lines of text, and of its cell
     // (the row less its grid line).
