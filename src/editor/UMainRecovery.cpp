@@ -12,12 +12,12 @@
 #include "settings/UStrings.h"
 #include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"
+#include "ui/URestoreVersion.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QInputDialog>
 #include <QLocale>
 #include <QTimer>
 #include <QTreeWidget>
@@ -236,16 +236,9 @@ void TfrmMain::acRestorePreviousVersionExecute()
                    QMessageBox::Ok);
         return;
     }
-    QStringList items;
-    for (const TBackup& backup : backups)
-        items.append(QStringLiteral("%1  (%2)").arg(QLocale().toString(backup.Time, QLocale::ShortFormat),
-                                                    QLocale().formattedDataSize(backup.Size)));
-    bool chosen = false;
-    const QString item = QInputDialog::getItem(this, QStringLiteral("Restore Previous Version"),
-                                               QStringLiteral("Previous versions of ") + FToFileName + u':', items, 0,
-                                               false, &chosen);
-    if (chosen)
-        RestoreBackup(backups[items.indexOf(item)].Path);
+    TfrmRestoreVersion dialog(FToFileName, backups, *FTo, this);
+    if (dialog.exec() == QDialog::Accepted)
+        RestoreBackup(backups[dialog.Chosen()].Path);
 }
 
 void TfrmMain::RestoreBackup(const QString& BackupPath)

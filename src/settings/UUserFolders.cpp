@@ -23,3 +23,8 @@ QString BackupFolder(const QString& iniPath)
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/backups/")
         + TargetKey(iniPath) + u'/';
 }
+
+QString MemoryFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/memory.sqlite");
+}

@@ -22,7 +22,7 @@ int RunCopy(const QStringList& args)
         table.SaveToFile(paths[1]);
         return 0;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return 1;
     }
 }

@@ -24,7 +24,7 @@ int RunDump(const QStringList& args)
         table.LoadFromFile(path, TReadable::AnyFile);
     } catch (const ELingridError& e) {
         // What the table holds after a failed load is part of the answer.
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         exitCode = 1;
     }
     try {

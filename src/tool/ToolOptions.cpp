@@ -32,7 +32,7 @@ bool LoadLanguageFile(TStrStrings& table, const QString& path)
         table.LoadFromFile(path, TReadable::AnyFile);
         return true;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: %1: %2").arg(path, e.Message()));
+        PrintError(e);
         return false;
     }
 }

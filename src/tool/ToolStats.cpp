@@ -90,7 +90,7 @@ int RunStats(const QStringList& args)
         globalized.LoadFromFile(paths[0], TReadable::AnyFile);
         translation.LoadFromFile(paths[1], TReadable::AnyFile);
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return 1;
     }
     TStats stats;

@@ -219,6 +219,53 @@ private slots:
         QCOMPARE(TableText(t), table);
     }
 
+    // Every load error names the file and where in it the fault lies; the box
+    // adds that below the message, which stays as it is.
+    void errorPlaces_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("below"); // what the box adds; %1 is the path
+        QTest::newRow("mismatched end tag") << "missing-end-tag.xml" << 3 << 40 << "mismatched tag"
+                                            << "\r\n\r\nFile: %1\r\nColumn: 40";
+        QTest::newRow("section without name") << "third-section-fails.xml" << 4 << 3 << NoName
+                                              << "\r\n\r\nFile: %1\r\nLine: 4\r\nColumn: 3";
+        QTest::newRow("entry without name") << "entry-without-name.xml" << 1 << 54 << NoName
+                                            << "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 54";
+        QTest::newRow("comment between entries") << "comment-between-entries.xml" << 2 << 46 << NoName
+                                                 << "\r\n\r\nFile: %1\r\nLine: 2\r\nColumn: 46";
+        QTest::newRow("text between entries") << "text-in-section.xml" << 1 << 54 << NoName
+                                              << "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 54";
+        QTest::newRow("CDATA in document element") << "cdata-in-root.xml" << 1 << 64 << NoName
+                                                   << "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 64";
+        QTest::newRow("markup in entry") << "child-element.xml" << 1 << 76 << NotSingleText
+                                         << "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 76";
+        QTest::newRow("comment next to text") << "comment-in-entry.xml" << 1 << 72 << NotSingleText
+                                              << "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 72";
+        QTest::newRow("missing file") << "no-such-file.xml" << 0 << 0 << "No such file or directory" << "";
+    }
+    void errorPlaces()
+    {
+        QFETCH(QString, file);
+        const QString path = QStringLiteral(LINGRID_FIXTURES) + file;
+        TStrStrings t;
+        try {
+            t.LoadFromFile(path);
+            QFAIL("loaded");
+        } catch (const ELingridError& e) {
+            QVERIFY(e.Place());
+            QCOMPARE(e.Place()->FileName, path);
+            QTEST(int(e.Place()->Line), "line");
+            QTEST(int(e.Place()->Column), "column");
+            QTEST(e.Place()->Reason, "reason");
+            QVERIFY(MessageWithPlace(e).startsWith(e.Message()));
+            QFETCH(QString, below);
+            QCOMPARE(MessageWithPlace(e).mid(e.Message().size()), below.isEmpty() ? below : below.arg(path));
+        }
+    }
+
     void entityBombEndsQuickly()
     {
         TStrStrings t;

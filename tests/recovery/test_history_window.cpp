@@ -5,14 +5,17 @@
 #include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
 #include "storage/URecoveryJournal.h"
+#include "ui/URestoreVersion.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <sys/stat.h>
 
@@ -293,13 +296,28 @@ private slots:
         QVERIFY(Bytes(backups[4].Path).contains("Otsikko1<"));
         QCOMPARE(QDir(f.Folder() + QStringLiteral("lang")).entryList(QDir::Files), QStringList{"fi.xml"});
 
-        // Choose the third newest in the list.
+        // A damaged version cannot be chosen; the third newest shows how it
+        // differs from the open translation, and is chosen.
+        QFile damaged(backups[1].Path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write("<settings>") > 0);
+        damaged.close();
         QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<TfrmRestoreVersion*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QCOMPARE(dialog->comboBoxItems().size(), 5);
-            dialog->findChild<QComboBox*>()->setCurrentIndex(2);
-            dialog->accept();
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Restore Previous Version"));
+            QVERIFY(dialog->minimumWidth() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 150);
+            QCOMPARE(dialog->lbVersions->count(), 5);
+            QCOMPARE(dialog->lbVersions->currentRow(), 0);
+            dialog->lbVersions->setCurrentRow(1);
+            QVERIFY(dialog->lblPreview->text().startsWith(QStringLiteral("This version cannot be read: ")));
+            QVERIFY(!dialog->btnRestore->isEnabled());
+            dialog->lbVersions->setCurrentRow(2);
+            QCOMPARE(dialog->lblPreview->text(), QStringLiteral("1 text differs from the open translation:"));
+            QCOMPARE(dialog->tvPreview->topLevelItemCount(), 1);
+            const QTreeWidgetItem* row = dialog->tvPreview->topLevelItem(0);
+            QCOMPARE(QStringList({row->text(0), row->text(1), row->text(2)}),
+                     QStringList({"Main/Title", "Otsikko123", "Otsikko123456"}));
+            dialog->btnRestore->click();
         });
         w.acRestorePreviousVersion->trigger();
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko123"));
