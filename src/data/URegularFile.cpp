@@ -2,9 +2,7 @@
 
 #include "data/ULingridError.h"
 
-#include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,32 +17,55 @@ QString NotRegularFileReason(mode_t mode)
     return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind));
 }
 
+TFileHandle OpenRegular(const QByteArray& path, int flags, QString& reason)
+{
+    TFileHandle file(::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!file.IsOpen()) {
+        const int error = errno;
+        reason = SystemReason(error);
+        errno = error;
+        return file;
+    }
+    struct stat info;
+    if (::fstat(file.Fd(), &info) != 0) {
+        reason = SystemReason(errno);
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = NotRegularFileReason(info.st_mode);
+        return {};
+    }
+    ::fcntl(file.Fd(), F_SETFL, ::fcntl(file.Fd(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+QString OpenForReading(QFile& file, const QString& path, TReadable readable)
+{
+    if (readable == TReadable::AnyFile) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+    }
+    QString reason;
+    TFileHandle handle = OpenRegular(QFile::encodeName(path), O_RDONLY, reason);
+    if (!handle.IsOpen())
+        return reason;
+    if (!file.open(handle.Fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return file.errorString();
+    handle.Release();
+    return {};
+}
+
 QByteArray ReadRegularFile(const QString& path)
 {
     const auto fail = [&path](const char* what, const QString& reason) {
         return ELingridError(QStringLiteral("Cannot %1 file \"%2\": %3").arg(QLatin1String(what), path, reason));
     };
-    // Non-blocking: opening a named pipe must not wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw fail("open", QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw fail("open", QString::fromLocal8Bit(std::strerror(error)));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw fail("open", NotRegularFileReason(info.st_mode));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw fail("open", file.errorString());
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fail("read", file.errorString());
+    QString reason;
+    const TFileHandle file = OpenRegular(QFile::encodeName(path), O_RDONLY, reason);
+    if (!file.IsOpen())
+        throw fail("open", reason);
+    QByteArray bytes;
+    if (!ReadAll(file.Fd(), bytes))
+        throw fail("read", SystemReason(errno));
     return bytes;
 }
