@@ -53,7 +53,7 @@ QByteArray TemporaryPrefix(const QByteArray& target)
 void RemoveStaleTemporaries(const QByteArray& prefix)
 {
     const qsizetype slash = prefix.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : prefix.left(slash + 1);
+    const QByteArray folder = slash < 0 ? QByteArray("./") : prefix.left(slash + 1);
     const QByteArray start = prefix.mid(slash + 1);
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
