@@ -5,6 +5,7 @@
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "data/UOrphans.h"
+#include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
 
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 namespace {
 
 struct TStats {
+    TGroupRows Rows;
     TProgressIndex Progress;
     int Orphans = 0;
 };
@@ -94,7 +96,8 @@ int RunStats(const QStringList& args)
         return 1;
     }
     TStats stats;
-    stats.Progress.Build(globalized, translation);
+    stats.Rows.Build(globalized);
+    stats.Progress.Build(stats.Rows, translation);
     stats.Orphans = CountOrphants(translation, globalized);
     PrintOut(asText ? StatsText(stats) : StatsJson(stats));
     return 0;

@@ -719,6 +719,26 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
     }
 
+    // An in-place save that cannot keep a copy of the old contents first does not start.
+    void inPlaceSaveNeedsItsCopy()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file.xml"));
+        WriteBytes(file, "old");
+        QVERIFY(HardLink(file, dir.filePath(QStringLiteral("other.xml"))));
+        const QString blocked = dir.filePath(QStringLiteral("state"));
+        WriteBytes(blocked, "not a folder");
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocked));
+        const QString error = SaveEntries(1, file);
+        qputenv("XDG_STATE_HOME", state);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write file \"%1\": it is written in place, and no copy of "
+                                                 "its old contents could be kept first: ")
+                                      .arg(file)),
+                 qPrintable(error));
+        QCOMPARE(ReadAll(file), QByteArray("old"));
+    }
+
     // The saved file has the mode of the file it replaces; a new one what the umask gives.
     void saveKeepsPermissions_data()
     {

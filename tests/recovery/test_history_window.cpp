@@ -144,7 +144,7 @@ private slots:
         QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
         Type(f, QStringLiteral("!"));
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
-        QCOMPARE(w.History->count(), 2);
+        QCOMPARE(f.History().count(), 2);
         while (f.Editor()->isUndoAvailable()) {
             QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(f.To().GetValue(Main, Title), f.Editor()->text());
@@ -164,7 +164,7 @@ private slots:
         files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
         f.Dialogs.Answer(QMessageBox::Yes);
         w.acOpen->trigger();
-        QCOMPARE(w.History->count(), 0);
+        QCOMPARE(f.History().count(), 0);
         QVERIFY(!w.acSave->isEnabled());
     }
 
