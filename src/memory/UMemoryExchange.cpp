@@ -109,7 +109,7 @@ TTmxExport ExportTmx(TMemoryDatabase& db, const QString& sourceLanguage, const Q
         if (!rows.Step())
             throw ELingridError(QStringLiteral("The translation memory holds no translations from \"%1\" into \"%2\".")
                                     .arg(sourceLanguage, targetLanguage));
-        WriteExchangeFile(path, [&](TUtf8Text& text) {
+        StoreExchangeText(path, [&](TUtf8Text& text) {
             TTmxWriter writer(text, sourceLanguage);
             qint64 source = -1;
             QSet<QString> written; // translations of the current source
