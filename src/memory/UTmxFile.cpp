@@ -1,7 +1,6 @@
 #include "memory/UTmxFile.h"
 
-#include "data/UDeclaredEntities.h"
-#include "data/UExpatGuard.h"
+#include "data/UEntityGuard.h"
 #include "data/ULingridError.h"
 #include "data/URegularFile.h"
 #include "exchange/UXmlEncoding.h"
@@ -9,12 +8,6 @@
 
 #include <QDateTime>
 #include <QTimeZone>
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
-#include <expat.h>
 #include <algorithm>
 #include <string>
 
@@ -37,11 +30,6 @@ const char* Attribute(const XML_Char** atts, std::string_view name)
         if (name == a[0])
             return a[1];
     return nullptr;
-}
-
-QString UndefinedEntity()
-{
-    return QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
 }
 
 // Reads units with expat, without namespaces: TMX has none, and xml:lang
@@ -78,11 +66,7 @@ private:
     QString FName;
     XML_Parser FParser;
     TParserStop FStop{FParser};
-    TDeclaredEntities FEntities;
-    TAttlistCheck FAttlist;
-    bool FCheckAttributes = false; // a DOCTYPE came: attributes may refer to entities
-    bool FCapturingTag = false;
-    std::string FRawTag;
+    TEntityGuard FEntities{FParser, FStop};
 
     std::vector<TTmxUnit> FUnits;
     int FDepth = 0;
@@ -97,14 +81,8 @@ private:
 
 void TTmxReader::OnStart(std::string_view name, const XML_Char** atts)
 {
-    if (FCheckAttributes && *atts) {
-        FRawTag.clear();
-        FCapturingTag = true;
-        XML_DefaultCurrent(FParser);
-        FCapturingTag = false;
-        if (FEntities.ReachUndeclared(FRawTag))
-            return FStop.Stop(UndefinedEntity());
-    }
+    if (!FEntities.StartTagIsClean(atts))
+        return;
     ++FDepth;
     if (FDepth == 1) {
         if (name != "tmx")
@@ -172,28 +150,9 @@ void TTmxReader::Setup()
     });
     // Expanding: internal entities in content stay expanded.
     XML_SetDefaultHandlerExpand(FParser, [](void* self, const XML_Char* s, int len) {
-        auto* r = static_cast<TTmxReader*>(self);
-        const std::string_view piece(s, size_t(len));
-        r->Guarded([&] {
-            if (r->FCapturingTag)
-                r->FRawTag += piece;
-            else if (r->FAttlist.Takes(piece) && r->FAttlist.AddReachesUndeclared(piece, r->FEntities))
-                r->FStop.Stop(UndefinedEntity());
-        });
+        static_cast<TTmxReader*>(self)->FEntities.Take(std::string_view(s, size_t(len)));
     });
-    XML_SetStartDoctypeDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        static_cast<TTmxReader*>(self)->FCheckAttributes = true;
-    });
-    XML_SetEntityDeclHandler(FParser, [](void* self, const XML_Char* name, int isParameter, const XML_Char* value,
-                                         int length, const XML_Char*, const XML_Char*, const XML_Char*,
-                                         const XML_Char*) {
-        auto* r = static_cast<TTmxReader*>(self);
-        r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
-    });
-    XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
-        auto* r = static_cast<TTmxReader*>(self);
-        r->Guarded([&] { r->FStop.Stop(UndefinedEntity()); });
-    });
+    TEntityGuard::Install<TTmxReader, &TTmxReader::FEntities>(FParser);
     KeepXmlParserInside(FParser);
     // TMX files come in UTF-16 as often as in UTF-8, and in older encodings.
     AcceptSystemEncodings(FParser);

@@ -408,6 +408,10 @@ void TestMemory::tmxImport()
 </tuv></tu></body></tmx>)",
                             "undeclared");
             }).contains(QStringLiteral("undefined entity")));
+    QVERIFY(ErrorOf([&] {
+                ReadTmxText(R"(<!DOCTYPE tmx SYSTEM "tmx14.dtd"><tmx><body><tu tuid="a&y;"></tu></body></tmx>)",
+                            "undeclared in an attribute");
+            }).contains(QStringLiteral("undefined entity")));
 
     QVERIFY(ErrorOf([&] { ReadTmxUnits(Path("missing.tmx")); }).contains(QStringLiteral("missing.tmx")));
     QFile other(Path("other.xml"));
