@@ -606,14 +606,21 @@ private slots:
     void temporaryFiles_data()
     {
         QTest::addColumn<int>("mode"); // -1: no file before
-        QTest::newRow("new file") << -1;
-        QTest::newRow("replaced 0644 file") << 0644;
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("new file") << -1 << false;
+        QTest::newRow("replaced 0644 file") << 0644 << false;
+        QTest::newRow("name without a folder") << 0644 << true;
     }
     void temporaryFiles()
     {
         QFETCH(int, mode);
+        QFETCH(bool, relative);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        const QString previous = QDir::currentPath();
+        if (relative)
+            QVERIFY(QDir::setCurrent(dir.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        const QString path = relative ? QStringLiteral("out.xml") : dir.filePath(QStringLiteral("out.xml"));
         if (mode >= 0) {
             WriteBytes(path, "old");
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
@@ -717,6 +724,26 @@ private slots:
             QVERIFY(S_ISLNK(Stat(other).st_mode));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    }
+
+    // An in-place save that cannot keep a copy of the old contents first does not start.
+    void inPlaceSaveNeedsItsCopy()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file.xml"));
+        WriteBytes(file, "old");
+        QVERIFY(HardLink(file, dir.filePath(QStringLiteral("other.xml"))));
+        const QString blocked = dir.filePath(QStringLiteral("state"));
+        WriteBytes(blocked, "not a folder");
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocked));
+        const QString error = SaveEntries(1, file);
+        qputenv("XDG_STATE_HOME", state);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write file \"%1\": it is written in place, and no copy of "
+                                                 "its old contents could be kept first: ")
+                                      .arg(file)),
+                 qPrintable(error));
+        QCOMPARE(ReadAll(file), QByteArray("old"));
     }
 
     // The saved file has the mode of the file it replaces; a new one what the umask gives.
