@@ -229,6 +229,7 @@ QString TTranslationSession::Save(bool titled)
     const QString path = FilePath();
     const QString backupProblem = KeepBackup(FIniPath, path);
     FTo->SaveToFile(path);
+    TRecoveryJournal::DiscardDeclined(FIniPath, path);
     if (titled)
         FToTitle = FFileName;
     FFile.Watch(path);
