@@ -252,7 +252,13 @@ void TStringGridEx::SetColWidth(int col, int width)
 
 void TStringGridEx::PlaceEditor()
 {
-    updateEditorGeometries();
+    // Only when the icon came or went: placed anew, a grown editor shrinks to
+    // one line for a moment and keeps a stale scroll range.
+    if (!FEditor)
+        return;
+    const bool hasIcon = currentIndex().data(Qt::DecorationRole).isValid();
+    if (hasIcon != (FEditor->x() > visualRect(currentIndex()).left()))
+        updateEditorGeometries();
 }
 
 void TStringGridEx::StretchLastColumn()
