@@ -9,6 +9,7 @@
 #include "editor/UOrphans.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,7 +110,7 @@ void WriteWithEmptiesFigure(const QTemporaryDir& dir)
         QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("name"), Section}, {QStringLiteral("entries"), entries}}})
             .toJson(QJsonDocument::Compact);
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/lingrid-tool");
-    const double ms = BestMs(1, [&] {
+    const double ms = BestWallMs(1, [&] {
         QProcess process;
         process.start(tool, {QStringLiteral("write"), dir.filePath(QStringLiteral("written.xml"))});
         process.write(json);
@@ -117,7 +118,8 @@ void WriteWithEmptiesFigure(const QTemporaryDir& dir)
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             qFatal("lingrid-tool write failed");
     });
-    PrintFigure(QStringLiteral("lingrid-tool write, 100,000 entries, 50,000 then emptied"), ms, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("lingrid-tool write, 100,000 entries, 50,000 then emptied (wall)"), ms,
+                QStringLiteral("ms"));
 }
 
 // ---- chosen names
