@@ -102,6 +102,7 @@ private slots:
             {"Main", "Breaks", "\n\n", "a\n\nb"},
             {"Two\nLines", "n", "", "t"},
             {"Main", "Wide", QString(300, u'w') + " ü 中 😀", ""},
+            {"Main", "LongLines", "a first line of text\nand a second, longer line\n", "x"},
         };
         const QByteArray text = PoText(units, {"en", "de", "x.xml"});
         QVERIFY(text.contains("msgctxt \"Main/Escapes\"\nmsgid \"back\\\\slash \\\"quoted\\\"\\ttab\\rcr\"\n"));
@@ -109,7 +110,8 @@ private slots:
         QVERIFY(text.contains("msgid \"one\\n\"\nmsgstr \"\\n\"\n"));
         QVERIFY(text.contains("msgid \"\"\n\"\\n\"\n\"\\n\"\nmsgstr \"\"\n\"a\\n\"\n\"\\n\"\n\"b\"\n"));
         QVERIFY(text.contains("msgctxt \"\"\n\"Two\\n\"\n\"Lines/n\"\nmsgid \"\"\n\"Two\\n\"\n\"Lines/n\"\n"));
-        QVERIFY(text.endsWith("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.contains("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.endsWith("msgid \"\"\n\"a first line of text\\n\"\n\"and a second, longer line\\n\"\nmsgstr \"x\"\n"));
 
         // gettext itself, not wrapping lines, gives the same bytes back.
         const QString msgcat = QStandardPaths::findExecutable("msgcat");
