@@ -6,7 +6,7 @@
 
 #include "data/ULanguageFileReader.h"
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include "data/UNameIndex.h"
 #include "data/UStrStrings.h"
-#include "editor/UOrphans.h"
+#include "data/UOrphans.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

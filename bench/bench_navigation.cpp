@@ -5,7 +5,7 @@
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 LINGRID_BENCH("navigation")
 {

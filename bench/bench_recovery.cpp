@@ -3,8 +3,8 @@
 #include "Bench.h"
 
 #include "data/UStrStrings.h"
-#include "editor/URecoveryJournal.h"
-#include "editor/UTableChanges.h"
+#include "storage/URecoveryJournal.h"
+#include "storage/UTableChanges.h"
 
 #include <QTemporaryDir>
 

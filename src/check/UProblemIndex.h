@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/UCheckFile.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include <QHash>
 #include <QString>

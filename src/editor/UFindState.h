@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/UEntrySearch.h"
-#include "editor/UMatchCache.h"
-#include "editor/URowFilter.h"
-#include "editor/UTextMatcher.h"
+#include "find/UEntrySearch.h"
+#include "find/UMatchCache.h"
+#include "find/URowFilter.h"
+#include "find/UTextMatcher.h"
 
 #include <QTimer>
 

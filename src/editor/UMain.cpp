@@ -3,10 +3,10 @@
 
 #include "data/UStrStrings.h"
 #include "editor/UFindState.h"
-#include "editor/UFileFingerprint.h"
-#include "editor/URecoveryJournal.h"
+#include "storage/UFileFingerprint.h"
+#include "storage/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetIni.h"
 #include "settings/UTargetSettings.h"

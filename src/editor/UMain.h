@@ -2,7 +2,7 @@
 
 #include "check/UProblemIndex.h"
 #include "data/ULeakRegistry.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include <QIcon>
 #include <QList>

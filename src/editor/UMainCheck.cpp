@@ -2,7 +2,7 @@
 // in the grid, error marks in the tree, counts in the status bar, Next and
 // Previous Problem, and rules switched off per target.
 #include "check/UCheckRules.h"
-#include "editor/UCheckSettings.h"
+#include "check/UCheckSettings.h"
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"

@@ -3,9 +3,9 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UFileNames.h"
-#include "editor/UOrphans.h"
-#include "editor/UTargetMemory.h"
+#include "storage/UFileNames.h"
+#include "data/UOrphans.h"
+#include "settings/UTargetMemory.h"
 #include "settings/UStrings.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"

@@ -1,6 +1,6 @@
 // The main window's find bar, row filter and Go to ID.
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 #include "editor/UFindState.h"
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"

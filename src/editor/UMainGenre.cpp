@@ -2,7 +2,7 @@
 #include "editor/UMain.h"
 
 #include "genre/UConnect.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 #include "data/UStrStrings.h"
 #include "ui/UDialogs.h"
 

@@ -3,7 +3,7 @@
 #include "data/UStrStrings.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
-#include "editor/UTableChanges.h"
+#include "storage/UTableChanges.h"
 #include "ui/UDialogs.h"
 
 #include <QAction>

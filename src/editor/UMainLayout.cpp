@@ -3,7 +3,7 @@
 #include "editor/UMain.h"
 
 #include "editor/UStringGridEx.h"
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 
 #include <QSplitter>
 

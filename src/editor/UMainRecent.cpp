@@ -1,9 +1,9 @@
 // The main window's memory of files: the recent lists and Reopen Last Session.
 #include "editor/UMain.h"
 
-#include "editor/UFileNames.h"
+#include "storage/UFileNames.h"
 #include "editor/UStringGridEx.h"
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 #include "settings/UStrings.h"
 #include "ui/UDialogs.h"
 

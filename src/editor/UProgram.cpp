@@ -1,6 +1,6 @@
 #include "editor/UProgram.h"
 
-#include "editor/UEditorCommandLine.h"
+#include "settings/UEditorCommandLine.h"
 #include "editor/UMain.h"
 #include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"

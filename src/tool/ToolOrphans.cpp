@@ -4,7 +4,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UOrphans.h"
+#include "data/UOrphans.h"
 #include "exchange/UExchangeUnits.h"
 #include "tool/ToolOptions.h"
 

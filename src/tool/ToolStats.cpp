@@ -4,8 +4,8 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UOrphans.h"
-#include "editor/UProgressIndex.h"
+#include "data/UOrphans.h"
+#include "rows/UProgressIndex.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ui/UFindBar.h"
 
-#include "editor/USearchTables.h"
+#include "find/USearchTables.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #include "check/UCheckFile.h"
 #include "check/UCheckRules.h"
 #include "data/UStrStrings.h"
-#include "editor/UOrphans.h"
+#include "data/UOrphans.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // lingrid [--target INI] [TRANSLATION] [--from REFERENCE]: parsing, and the
 // program's answers to help, version and bad usage.
-#include "editor/UEditorCommandLine.h"
+#include "settings/UEditorCommandLine.h"
 
 #include <QDir>
 #include <QProcess>

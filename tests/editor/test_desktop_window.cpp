@@ -1,7 +1,7 @@
 // What the window remembers of a target between runs: recent files, the last
 // session and the layout; and the Translate To column filling the grid.
 #include "TMainWindowFixture.h"
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 #include "ui/UCellText.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // the event loop; a step may open a modal dialog that the step queued before
 // it answers.
 #include "TMainWindowFixture.h"
-#include "editor/UEditorCommandLine.h"
+#include "settings/UEditorCommandLine.h"
 #include "editor/UProgram.h"
 #include "settings/UTargetIni.h"
 #include "ui/UHelp.h"

@@ -1,6 +1,6 @@
 #include "TableText.h"
-#include "editor/UFileNames.h"
-#include "editor/UOrphans.h"
+#include "storage/UFileNames.h"
+#include "data/UOrphans.h"
 #include "settings/UStrings.h"
 
 #include <QtTest>

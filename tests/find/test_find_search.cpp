@@ -1,9 +1,9 @@
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
-#include "editor/UEntrySearch.h"
-#include "editor/UMatchCache.h"
-#include "editor/URowFilter.h"
-#include "editor/UTextMatcher.h"
+#include "rows/UProgressIndex.h"
+#include "find/UEntrySearch.h"
+#include "find/UMatchCache.h"
+#include "find/URowFilter.h"
+#include "find/UTextMatcher.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The viewer's genre list (as UTF-8) split into lines and applied to the
 // section "Genre", checked against a plain reimplementation of the rules.
 #include "TFuzzChecks.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "TFakeViewer.h"
 #include "TMainWindowFixture.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "data/UStrStrings.h"
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include <QtTest>
 

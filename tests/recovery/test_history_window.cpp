@@ -2,8 +2,8 @@
 // changed on disk.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
-#include "editor/UBackups.h"
-#include "editor/UUserFolders.h"
+#include "storage/UBackups.h"
+#include "settings/UUserFolders.h"
 
 #include <QAction>
 #include <QApplication>

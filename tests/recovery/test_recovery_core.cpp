@@ -1,10 +1,10 @@
 // The recovery journal, the table changes it records, previous versions and
 // the fingerprint that notices files changed on disk.
 #include "data/UStrStrings.h"
-#include "editor/UBackups.h"
-#include "editor/UFileFingerprint.h"
-#include "editor/URecoveryJournal.h"
-#include "editor/UTableChanges.h"
+#include "storage/UBackups.h"
+#include "storage/UFileFingerprint.h"
+#include "storage/URecoveryJournal.h"
+#include "storage/UTableChanges.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // second child recovers the texts and saves them.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QAction>
 #include <QApplication>

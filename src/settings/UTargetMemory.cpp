@@ -1,6 +1,6 @@
-#include "editor/UTargetMemory.h"
+#include "settings/UTargetMemory.h"
 
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QFileInfo>
 #include <QSettings>

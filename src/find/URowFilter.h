@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/USearchTables.h"
+#include "find/USearchTables.h"
 
 #include <vector>
 

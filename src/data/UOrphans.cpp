@@ -1,4 +1,4 @@
-#include "editor/UOrphans.h"
+#include "data/UOrphans.h"
 
 #include "data/UStrStrings.h"
 

@@ -1,4 +1,4 @@
-#include "editor/UEditorCommandLine.h"
+#include "settings/UEditorCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "editor/UTextMatcher.h"
+#include "find/UTextMatcher.h"
 
-#include "editor/UCaseFold.h"
+#include "find/UCaseFold.h"
 
 #include <algorithm>
 #if defined(__SSE2__)

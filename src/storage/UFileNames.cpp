@@ -1,4 +1,4 @@
-#include "editor/UFileNames.h"
+#include "storage/UFileNames.h"
 
 #include "settings/UStrings.h"
 

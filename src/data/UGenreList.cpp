@@ -1,4 +1,4 @@
-#include "genre/UGenreList.h"
+#include "data/UGenreList.h"
 
 #include "data/UStrStrings.h"
 

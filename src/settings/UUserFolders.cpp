@@ -1,4 +1,4 @@
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>

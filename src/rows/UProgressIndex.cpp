@@ -1,4 +1,4 @@
-#include "editor/UProgressIndex.h"
+#include "rows/UProgressIndex.h"
 
 #include "data/UNameIndex.h"
 #include "data/UStrStrings.h"

@@ -1,8 +1,8 @@
-#include "editor/USearchTables.h"
+#include "find/USearchTables.h"
 
 #include "data/UStrStrings.h"
-#include "editor/UProgressIndex.h"
-#include "editor/UTextMatcher.h"
+#include "rows/UProgressIndex.h"
+#include "find/UTextMatcher.h"
 
 TSearchTables::TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
                              const QStringList& groups, const TProgressIndex* progress)

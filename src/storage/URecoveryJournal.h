@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/UTableChanges.h"
+#include "storage/UTableChanges.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "editor/UBackups.h"
+#include "storage/UBackups.h"
 
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QDir>
 #include <QFile>

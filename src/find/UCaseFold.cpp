@@ -1,4 +1,4 @@
-#include "editor/UCaseFold.h"
+#include "find/UCaseFold.h"
 
 #include <QChar>
 #include <algorithm>

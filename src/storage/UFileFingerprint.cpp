@@ -1,4 +1,4 @@
-#include "editor/UFileFingerprint.h"
+#include "storage/UFileFingerprint.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "editor/URecoveryJournal.h"
+#include "storage/URecoveryJournal.h"
 
 #include "data/ULingridError.h"
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

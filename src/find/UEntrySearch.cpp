@@ -1,10 +1,10 @@
-#include "editor/UEntrySearch.h"
+#include "find/UEntrySearch.h"
 
 #include "data/UStrStrings.h"
-#include "editor/UMatchCache.h"
-#include "editor/UProgressIndex.h"
-#include "editor/URowFilter.h"
-#include "editor/UTextMatcher.h"
+#include "find/UMatchCache.h"
+#include "rows/UProgressIndex.h"
+#include "find/URowFilter.h"
+#include "find/UTextMatcher.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "editor/UMatchCache.h"
+#include "find/UMatchCache.h"
 
-#include "editor/USearchTables.h"
+#include "find/USearchTables.h"
 
 const std::vector<int>& TMatchCache::Rows(const TSearchTables& tables, int group, const TTextMatcher& matcher,
                                           int columns)

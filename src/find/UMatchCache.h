@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/UTextMatcher.h"
+#include "find/UTextMatcher.h"
 
 #include <vector>
 

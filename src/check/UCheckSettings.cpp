@@ -1,6 +1,6 @@
-#include "editor/UCheckSettings.h"
+#include "check/UCheckSettings.h"
 
-#include "editor/UUserFolders.h"
+#include "settings/UUserFolders.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "editor/UTableChanges.h"
+#include "storage/UTableChanges.h"
 
 #include "data/UStrStrings.h"
 

@@ -1,6 +1,6 @@
-#include "editor/URowFilter.h"
+#include "find/URowFilter.h"
 
-#include "editor/UTextMatcher.h"
+#include "find/UTextMatcher.h"
 
 #include <algorithm>
 
