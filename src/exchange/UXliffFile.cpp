@@ -173,6 +173,7 @@ void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHea
                                 .arg(CodeText(bad.Code)));
     }
     QStringView group;
+    QByteArray groupEscaped; // the group's name as an attribute value, made once per group
     bool inGroup = false;
     units.ForEach([&](const TExchangeUnitView& unit) {
         try {
@@ -181,12 +182,15 @@ void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHea
                     xml.Raw("</group>\n");
                 inGroup = true;
                 group = unit.Section;
+                TUtf8Text escaped;
+                escaped.Escaped(unit.Section, AttributeEscapes);
+                groupEscaped = escaped.Take();
                 xml.Raw("<group resname=\"");
-                xml.Escaped(unit.Section, AttributeEscapes);
+                xml.Raw(std::string_view(groupEscaped.constData(), size_t(groupEscaped.size())));
                 xml.Raw("\" xml:space=\"preserve\">\n");
             }
             xml.Raw("<trans-unit id=\"");
-            xml.Escaped(unit.Section, AttributeEscapes);
+            xml.Raw(std::string_view(groupEscaped.constData(), size_t(groupEscaped.size())));
             xml.Raw("/");
             xml.Escaped(unit.Name, AttributeEscapes);
             // A translation is what the target program ships, so tools should
