@@ -23,8 +23,10 @@ void PrintFigure(const QString& label, double value, const QString& unit);
 // runs: on a shared machine other processes do not count, and ratios of two
 // such figures hold from one run to the next.
 double BestMs(int repeats, const std::function<void()>& fn);
-// The same in wall-clock time, for work that waits on another process.
+// The same in wall-clock time, for what a user waits for, the disk included.
 double BestWallMs(int repeats, const std::function<void()>& fn);
+// The CPU time of the child processes that fn starts and waits for.
+double BestChildMs(int repeats, const std::function<void()>& fn);
 
 // Figures a probe measured in a child process, by name.
 using TProbeFigures = QMap<QString, double>;

@@ -170,7 +170,9 @@ LINGRID_BENCH("file format")
             loadMs = std::min(loadMs, BestMs(1, [&] { fresh.LoadFromFile(path); }));
         }
         TStrStrings fresh;
-        fullMs = std::min(fullMs, BestMs(1, [&] { ReadLanguageFile(path, fresh, TLanguageReader::Full); }));
+        fullMs = std::min(fullMs, BestMs(1, [&] {
+            ReadLanguageFile(path, fresh, TReadable::RegularFile, TLanguageReader::Full);
+        }));
     }
     TStrStrings table;
     table.LoadFromFile(path);
@@ -179,9 +181,14 @@ LINGRID_BENCH("file format")
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));
     PrintFigure(QStringLiteral("LoadFromFile by the full reader alone"), fullMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  full / LoadFromFile (target >= 1.8)"), Ratio(fullMs, loadMs), QStringLiteral("x"));
-    // The progress index over the loaded file taken as its own translation.
+    // The progress index over the loaded file taken as its own translation,
+    // with the group rows it builds on.
+    TGroupRows rows;
     TProgressIndex progress;
-    const double indexMs = BestMs(3, [&] { progress.Build(table, table); });
+    const double indexMs = BestMs(3, [&] {
+        rows.Build(table);
+        progress.Build(rows, table);
+    });
     PrintFigure(QStringLiteral("progress index, build"), indexMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio to LoadFromFile (target <= 0.1)"), Ratio(indexMs, loadMs),
                 QStringLiteral("x"));

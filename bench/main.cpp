@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <sys/resource.h>
 #include <vector>
 
 static std::vector<TBench>& Benches()
@@ -68,6 +69,25 @@ double BestWallMs(int repeats, const std::function<void()>& fn)
         timer.start();
         fn();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+static double ChildrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double BestChildMs(int repeats, const std::function<void()>& fn)
+{
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const double start = ChildrenCpuMs();
+        fn();
+        best = std::min(best, ChildrenCpuMs() - start);
     }
     return best;
 }

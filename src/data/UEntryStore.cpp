@@ -36,6 +36,12 @@ void TEntryStore::EndSection()
     FList = nullptr;
 }
 
+void TEntryStore::Finish()
+{
+    EndSection();
+    FTable.FinishStoring();
+}
+
 void TEntryStore::Add(std::string_view name, std::string_view value)
 {
     if (FSection.isEmpty() || name.empty())
@@ -57,5 +63,5 @@ void TEntryStore::AddDecoded(QString text, qsizetype nameLength)
         return;
     if (!FList)
         FList = &FTable.SectionForStoring(FSection, &FListIsNew);
-    FList->Store(std::move(text), nameLength, FTable.KeepEmpty);
+    FList->StoreDeferred(std::move(text), nameLength, FTable.KeepEmpty);
 }

@@ -23,8 +23,8 @@ public:
     void Add(std::string_view name, std::string_view value);
     // The same decoded: text is "name=value", its name nameLength units long.
     void AddDecoded(QString text, qsizetype nameLength);
-    // Every section node has been read.
-    void Finish() { EndSection(); }
+    // Every section node has been read: entries that later ones emptied go now.
+    void Finish();
 
 private:
     void EndSection();

@@ -107,6 +107,7 @@ private:
     QString TextAt(qsizetype length) const;
 
     void Parse();
+    bool AtEndTag(const char*& p) const;
     const char* Declaration(const char* p);
     std::string_view PseudoAttributeValue(const char*& p) const;
     const char* Comment(const char* p);
@@ -278,14 +279,10 @@ void TPlainReader::Parse()
             }
             break;
         case TState::Root:
-            // Between section nodes only white space, which the reader drops.
-            p = SkipSpace(p);
-            if (*p != '<')
-                Stop(p);
-            if (p[1] == '/') {
+            if (AtEndTag(p)) {
                 p = EndTag(p, FRootElement);
                 FState = TState::Epilog;
-            } else if (IsNameStart(p[1])) {
+            } else {
                 TTag tag;
                 p = StartTag(p, tag);
                 if (tag.NameLength < 0)
@@ -295,26 +292,34 @@ void TPlainReader::Parse()
                     FSectionElement = tag.Element;
                     FState = TState::Section;
                 }
-            } else {
-                Stop(p + 1);
             }
             break;
         case TState::Section:
-            p = SkipSpace(p);
-            if (*p != '<')
-                Stop(p);
-            if (p[1] == '/') {
+            if (AtEndTag(p)) {
                 p = EndTag(p, FSectionElement);
                 FState = TState::Root;
-            } else if (IsNameStart(p[1])) {
-                p = Entry(p);
             } else {
-                Stop(p + 1);
+                p = Entry(p);
             }
             break;
         }
         FPos = p - Bytes();
     }
+}
+
+// Moves p past the white space between the children of the document or a
+// section element, which the reader drops, to the next tag: gives whether it
+// is an end tag. Anything else there is for the full reader.
+bool TPlainReader::AtEndTag(const char*& p) const
+{
+    p = SkipSpace(p);
+    if (*p != '<')
+        Stop(p);
+    if (p[1] == '/')
+        return true;
+    if (!IsNameStart(p[1]))
+        Stop(p + 1);
+    return false;
 }
 
 // A byte-order mark and an XML declaration of version 1.0 in UTF-8.

@@ -1,6 +1,5 @@
 #include "exchange/UUtf8Text.h"
 
-#include <QIODevice>
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
@@ -63,7 +62,7 @@ private:
 
 } // namespace
 
-TUtf8Text::TUtf8Text(QIODevice& sink) : FSink(&sink) {}
+TUtf8Text::TUtf8Text(TByteSink sink) : FSink(std::move(sink)) {}
 
 void TUtf8Text::Grow(qsizetype n)
 {
@@ -126,7 +125,7 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
 void TUtf8Text::Flush()
 {
     if (FSink && FUsed > 0)
-        FSink->write(FBytes.constData(), FUsed);
+        FSink(QByteArrayView(FBytes.constData(), FUsed));
     FUsed = 0;
 }
 

@@ -31,7 +31,7 @@ TLoad LoadFile(const QByteArray& xml, bool keepEmpty, TLanguageReader reader)
     file.close();
     TStrStrings table;
     table.KeepEmpty = keepEmpty;
-    const QString error = ErrorOf([&] { ReadLanguageFile(path, table, reader); });
+    const QString error = ErrorOf([&] { ReadLanguageFile(path, table, TReadable::RegularFile, reader); });
     return {TableText(table), error};
 }
 

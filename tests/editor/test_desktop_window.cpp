@@ -2,6 +2,7 @@
 // session and the layout; and the Translate To column filling the grid.
 #include "TMainWindowFixture.h"
 #include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
 #include "ui/UCellText.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QtTest>
 
@@ -78,6 +80,36 @@ private slots:
         QTEST(WithRecent(list, path), "expected");
     }
 
+    // The state file of earlier versions moves to its new name once; a
+    // target's ini of that name is left alone.
+    void stateFileMovesFromItsOldName_data()
+    {
+        QTest::addColumn<bool>("earlierState");
+        QTest::newRow("earlier state") << true;
+        QTest::newRow("a target's ini") << false;
+    }
+    void stateFileMovesFromItsOldName()
+    {
+        QFETCH(bool, earlierState);
+        const QString ini = QStringLiteral("/srv/target/Lingrid.ini");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lingrid/");
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + QStringLiteral("editor-state.ini"));
+        const QByteArray old = earlierState
+            ? "[target-" + TargetKey(ini).toUtf8() + "]\nrecentTranslations=/srv/target/lang/fi.xml\n"
+            : QByteArray("[Target0]\nGlobalizedFileName=Globalized.xml\n");
+        QFile oldFile(folder + QStringLiteral("lingrid.ini"));
+        QVERIFY(oldFile.open(QIODevice::WriteOnly) && oldFile.write(old) == old.size());
+        oldFile.close();
+
+        const QStringList recent = TTargetMemory(ini).Recent(TRecentKind::Translations);
+        QCOMPARE(recent, earlierState ? QStringList{"/srv/target/lang/fi.xml"} : QStringList{});
+        QCOMPARE(oldFile.exists(), !earlierState);
+        QVERIFY(QFile::exists(folder + QStringLiteral("editor-state.ini")));
+        QFile::remove(oldFile.fileName());
+    }
+
     void recentTranslationsPerTargetNewestFirstLimited()
     {
         TMainWindowFixture f;
@@ -127,12 +159,12 @@ private slots:
         QFile::remove(f.Folder() + QStringLiteral("lang/gone.xml"));
 
         // Unsaved changes: the same question as Open, and No keeps the table.
-        w.acSave->setEnabled(true);
+        f.History().resetClean();
         f.Dialogs.Answer(QMessageBox::No);
         OpenedMenuItem(w.RecentTranslationsMenu, QStringLiteral("a.xml"))->trigger();
         QCOMPARE(f.Dialogs.Texts(), QStringList{"Translation not saved! Open new translation anyway?"});
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [b.xml]"));
-        w.acSave->setEnabled(false);
+        f.History().setClean();
 
         OpenedMenuItem(w.RecentTranslationsMenu, QStringLiteral("a.xml"))->trigger();
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [a.xml]"));
@@ -256,7 +288,7 @@ private slots:
         QCOMPARE(f.To().GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("ab\ncd"));
         QCOMPARE(f.Editor()->selectedText(), QStringLiteral("ab\ncd"));
 
-        f.ToFileName() = QStringLiteral("out.xml");
+        f.SetToFileName(QStringLiteral("out.xml"));
         w.acSaveExecute();
         TStrStrings saved;
         saved.LoadFromFile(f.Folder() + QStringLiteral("lang/out.xml"));

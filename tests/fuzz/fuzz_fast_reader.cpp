@@ -21,7 +21,7 @@ struct TLoad {
 void Load(const QString& path, TLanguageReader reader, TLoad& load)
 {
     try {
-        ReadLanguageFile(path, load.Table, reader);
+        ReadLanguageFile(path, load.Table, TReadable::RegularFile, reader);
     } catch (const ELingridError& e) {
         load.Error = e.Message();
     }

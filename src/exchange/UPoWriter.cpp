@@ -1,13 +1,11 @@
+// Writing PO files.
 #include "exchange/UPoFile.h"
 
+#include "check/UTextMarks.h"
 #include "data/ULingridError.h"
 #include "exchange/UUtf8Text.h"
 
-#include <QFile>
-#include <csetjmp>
-#include <gettext-po.h>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -15,66 +13,25 @@
 
 namespace {
 
-// libgettextpo reports errors through a handler without user data, and a
-// fatal error must not return into the library: the handler records the
-// first error here and jumps out of the call. What the library had allocated
-// for that call is lost, which only malformed input or a failed write costs.
-struct TPoErrorState {
-    std::jmp_buf Fatal;
-    std::string Message;
-};
-thread_local TPoErrorState ErrorState;
-
-void Record(int severity, const char* filename, size_t lineno, const char* text)
-{
-    if (severity == PO_SEVERITY_WARNING)
-        return;
-    if (ErrorState.Message.empty()) {
-        if (filename && lineno != size_t(-1))
-            ErrorState.Message = "line " + std::to_string(lineno) + ": ";
-        ErrorState.Message += text ? text : "unknown error";
-        while (!ErrorState.Message.empty() && ErrorState.Message.back() == '\n')
-            ErrorState.Message.pop_back();
-    }
-    if (severity == PO_SEVERITY_FATAL_ERROR)
-        std::longjmp(ErrorState.Fatal, 1);
-}
-
-void OnError(int severity, po_message_t, const char* filename, size_t lineno, size_t, int, const char* text)
-{
-    Record(severity, filename, lineno, text);
-}
-
-void OnError2(int severity, po_message_t, const char* filename, size_t lineno, size_t, int, const char* text,
-              po_message_t, const char*, size_t, size_t, int, const char*)
-{
-    Record(severity, filename, lineno, text);
-}
-
-const po_xerror_handler Handler = {OnError, OnError2};
-
-// Runs one library call that reports through Handler. False, with the
-// message in error, when it reported an error.
-template <class Call>
-bool RunGuarded(Call call, QString& error)
-{
-    ErrorState.Message.clear();
-    if (setjmp(ErrorState.Fatal) == 0)
-        call();
-    error = QString::fromStdString(ErrorState.Message);
-    return error.isEmpty();
-}
-
 // A header field's value on one line.
 QString HeaderValue(const QString& value)
 {
     return value.simplified();
 }
 
+// The fields msgfmt --check-header asks for; who translates is not known here,
+// which gettext accepts as an empty value. Without plural messages there are
+// no Plural-Forms to give.
 QString HeaderText(const TExchangeHeader& header)
 {
+    const QDateTime revised = (header.Revised.isValid() ? header.Revised : QDateTime::currentDateTime()).toUTC();
     return QStringLiteral("Project-Id-Version: ") + HeaderValue(header.Original) + u'\n' +
-           QStringLiteral("Language: ") + HeaderValue(header.TargetLanguage) + u'\n' +
+           QStringLiteral("PO-Revision-Date: ") + revised.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+           QStringLiteral("+0000\n"
+                          "Last-Translator: \n"
+                          "Language-Team: \n"
+                          "Language: ") +
+           HeaderValue(header.TargetLanguage) + u'\n' +
            QStringLiteral("MIME-Version: 1.0\n"
                           "Content-Type: text/plain; charset=UTF-8\n"
                           "Content-Transfer-Encoding: 8bit\n"
@@ -152,15 +109,46 @@ QString CodeText(char16_t code)
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
 }
 
-bool IsUtf8Charset(const char* header)
+// Whether msgfmt can check text as a C format string the way the checks of
+// this program see it: at least one printf placeholder, and every other "%"
+// doubled. A "%" that gettext would read with a space flag ("50% done") or a
+// "%1" makes it no format string at all; so do arguments numbered with gaps
+// or mixed with unnumbered ones, which gettext refuses.
+bool IsCheckablePrintf(QStringView text)
 {
-    char* contentType = header ? po_header_field(header, "Content-Type") : nullptr;
-    const QByteArray value = QByteArray(contentType).toLower();
-    std::free(contentType);
-    const qsizetype at = value.indexOf("charset=");
-    const QByteArray charset = at < 0 ? QByteArray() : value.mid(at + 8).trimmed();
-    // "CHARSET" is the placeholder of a template; ASCII is a part of UTF-8.
-    return charset.isEmpty() || charset == "utf-8" || charset == "charset" || charset == "ascii";
+    if (!text.contains(u'%'))
+        return false;
+    TTextMarks marks;
+    ScanMarks(text, marks);
+    const QStringView* placeholder = marks.Placeholders.begin();
+    int unnumbered = 0;
+    QVarLengthArray<bool, 16> numbered;
+    for (qsizetype i = text.indexOf(u'%'); i >= 0; i = text.indexOf(u'%', i + 1)) {
+        while (placeholder != marks.Placeholders.end() && placeholder->data() < text.data() + i)
+            ++placeholder;
+        if (placeholder != marks.Placeholders.end() && placeholder->data() == text.data() + i &&
+            placeholder->back().isLetter()) {
+            const qsizetype dollar = placeholder->indexOf(u'$');
+            if (dollar < 0) {
+                ++unnumbered;
+            } else {
+                const int n = placeholder->sliced(1, dollar - 1).toInt();
+                if (n <= 0 || n > 99)
+                    return false;
+                if (numbered.size() < n)
+                    numbered.resize(n, false);
+                numbered[n - 1] = true;
+            }
+            i += placeholder->size() - 1;
+        } else if (i + 1 < text.size() && text[i + 1] == u'%') {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    if (!numbered.isEmpty())
+        return unnumbered == 0 && std::find(numbered.begin(), numbered.end(), false) == numbered.end();
+    return unnumbered > 0;
 }
 
 void EncodePo(TUtf8Text& po, const TExchangeUnits& units, const TExchangeHeader& header)
@@ -175,19 +163,22 @@ void EncodePo(TUtf8Text& po, const TExchangeUnits& units, const TExchangeHeader&
     }
     units.ForEach([&](const TExchangeUnitView& unit) {
         try {
+            const TRowIdParts id(unit.Section, unit.Name);
             po.Raw("\n");
             if (unit.Source.isEmpty())
                 po.Raw("# The reference text is empty; msgid holds the entry's id instead.\n");
-            PoString(po, "msgctxt", {unit.Section, u"/", unit.Name});
+            else if (IsCheckablePrintf(unit.Source))
+                po.Raw("#, c-format\n");
+            PoString(po, "msgctxt", {id.Section(), u"/", id.Name()});
             if (unit.Source.isEmpty())
-                PoString(po, "msgid", {unit.Section, u"/", unit.Name});
+                PoString(po, "msgid", {id.Section(), u"/", id.Name()});
             else
                 PoString(po, "msgid", {unit.Source});
             PoString(po, "msgstr", {unit.Target});
         } catch (const TUnwritableCharacter& bad) {
             throw ELingridError(QStringLiteral("Cannot export \"%1\": it holds the character %2, which PO "
                                                "cannot carry.")
-                                    .arg(RowId(unit.Section.toString(), unit.Name.toString()), CodeText(bad.Code)));
+                                    .arg(RowId(unit.Section, unit.Name), CodeText(bad.Code)));
         }
     });
 }
@@ -203,43 +194,5 @@ QByteArray PoText(const TExchangeUnits& units, const TExchangeHeader& header)
 
 void WritePoFile(const QString& path, const TExchangeUnits& units, const TExchangeHeader& header)
 {
-    WriteExchangeFile(path, [&](TUtf8Text& text) { EncodePo(text, units, header); });
-}
-
-std::vector<TImportedUnit> ReadPoFile(const QString& path)
-{
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            throw ELingridError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, probe.errorString()));
-    }
-    const QByteArray name = QFile::encodeName(path);
-    po_file_t volatile file = nullptr;
-    QString error;
-    if (!RunGuarded([&] { file = po_file_read(name.constData(), &Handler); }, error)) {
-        if (file)
-            po_file_free(file);
-        throw ELingridError(QStringLiteral("\"%1\" is not a PO file: %2").arg(path, error));
-    }
-    std::vector<TImportedUnit> units;
-    bool utf8 = true;
-    for (const char* const* domain = po_file_domains(file); *domain && utf8; ++domain) {
-        utf8 = IsUtf8Charset(po_file_domain_header(file, *domain));
-        po_message_iterator_t it = po_message_iterator(file, *domain);
-        while (po_message_t message = po_next_message(it)) {
-            const char* context = po_message_msgctxt(message);
-            const char* id = po_message_msgid(message);
-            if (po_message_is_obsolete(message) || (!context && *id == '\0'))
-                continue;
-            const char* text = po_message_msgstr(message);
-            units.push_back({QString::fromUtf8(context ? context : id), QString::fromUtf8(text ? text : "")});
-        }
-        po_message_iterator_free(it);
-    }
-    po_file_free(file);
-    if (!utf8)
-        throw ELingridError(QStringLiteral("\"%1\" is not in UTF-8; convert it first, for example with "
-                                           "msgconv --to-code=UTF-8.")
-                                .arg(path));
-    return units;
+    StoreExchangeText(path, [&](TUtf8Text& text) { EncodePo(text, units, header); });
 }
