@@ -14,7 +14,7 @@
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "data/UExpatGuard.h"
-#include "data/USystemFile.h"
+#include "data/URegularFile.h"
 #include "data/UUnfinishedSaves.h"
 
 #include <QFile>

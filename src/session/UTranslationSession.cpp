@@ -224,16 +224,20 @@ void TTranslationSession::SetFileName(const QString& fileName)
     FFileName = fileName;
 }
 
-QString TTranslationSession::Save(bool titled)
+QString TTranslationSession::KeepPreviousVersion() const
+{
+    return KeepBackup(FIniPath, FilePath());
+}
+
+void TTranslationSession::Save(bool titled)
 {
     const QString path = FilePath();
-    const QString backupProblem = KeepBackup(FIniPath, path);
     FTo->SaveToFile(path);
+    TRecoveryJournal::DiscardDeclined(FIniPath, path);
     if (titled)
         FToTitle = FFileName;
     FFile.Watch(path);
     MarkSaved();
-    return backupProblem;
 }
 
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)

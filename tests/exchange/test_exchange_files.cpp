@@ -682,6 +682,25 @@ private slots:
         QVERIFY(!IsForLanguage(u"fr", u"de"));
         QVERIFY(!IsForLanguage(u"den", u"de"));
     }
+
+    void languageOfFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("native") << "Deutsch" << "de";
+        QTest::newRow("english name") << "German" << "de";
+        QTest::newRow("case ignored") << "english" << "en";
+        QTest::newRow("native with accent") << QStringLiteral("Français") << "fr";
+        QTest::newRow("no language") << "Orvo" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void languageOfFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tag);
+        QCOMPARE(LanguageTagOfName(name), tag);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExchangeFiles)
