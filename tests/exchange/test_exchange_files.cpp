@@ -155,6 +155,7 @@ private slots:
             {"Two\nLines", "n", "", "t"},
             {"Main", "Format", "%d of %s", "%d von %s"},
             {"Main", "Wide", QString(300, u'w') + " ü 中 😀", ""},
+            {"Main", "LongLines", "a first line of text\nand a second, longer line\n", "x"},
         };
         const QByteArray text = PoText(units, Header);
         QVERIFY(text.startsWith("msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: Deutsch.xml\\n\"\n"
@@ -167,7 +168,9 @@ private slots:
         QVERIFY(text.contains("# The reference text is empty; msgid holds the entry's id instead.\n"
                               "msgctxt \"\"\n\"Two\\n\"\n\"Lines/n\"\nmsgid \"\"\n\"Two\\n\"\n\"Lines/n\"\n"));
         QVERIFY(text.contains("\n#, c-format\nmsgctxt \"Main/Format\"\n"));
-        QVERIFY(text.endsWith("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.contains("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.endsWith("msgid \"\"\n\"a first line of text\\n\"\n\"and a second, longer line\\n\"\n"
+                              "msgstr \"x\"\n"));
 
         // gettext itself, not wrapping lines, gives the same bytes back.
         QTemporaryDir dir;
