@@ -6,25 +6,21 @@
 // well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
+#include "data/UDeclaredEntities.h"
 #include "data/UEntryStore.h"
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "data/UExpatGuard.h"
+#include "data/URegularFile.h"
+#include "data/UUnfinishedSaves.h"
 
 #include <QFile>
 #include <cstring>
-#include <new>
-#include <optional>
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
 #include <expat.h>
+#include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -47,11 +43,6 @@ bool IsXmlSpaceOnly(const char* s, int len)
     return true;
 }
 
-bool IsPredefinedEntity(std::string_view name)
-{
-    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
-}
-
 const char* FindNameAttribute(const XML_Char** atts)
 {
     for (; *atts; atts += 2)
@@ -59,6 +50,12 @@ const char* FindNameAttribute(const XML_Char** atts)
             return atts[1];
     return nullptr;
 }
+
+// Where a node lies: line and column from 1.
+struct TNodePlace {
+    qint64 Line = 0;
+    qint64 Column = 0;
+};
 
 QString ParseErrorMessage(const QString& reason, qint64 line, const QString& source)
 {
@@ -78,27 +75,29 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
-    void Read(const QString& path);
+    void Read(const QString& path, TReadable readable);
 
 private:
     void Setup();
-    // Runs a handler's work unless parsing was stopped; an allocation failure
-    // stops it, since no exception may pass through the parser.
     template <typename F>
-    void Guarded(F&& work);
-    void Stop(const QString& reason);
+    void Guarded(F&& work)
+    {
+        FStop.Guarded(std::forward<F>(work));
+    }
+    void Stop(const QString& reason) { FStop.Stop(reason); }
     void MarkEvent();
-    void Fail(const QString& message);
+    // The parser's position, worked out on demand: only faults need it.
+    TNodePlace Here() const;
+    void Fail(const QString& message, TNodePlace place);
     void FlushText();
     void Node(TNodeKind kind, std::string* data);
     void CloseEntry();
-    [[noreturn]] void ThrowParseError(const QString& reason, qint64 line, qint64 offset);
+    [[noreturn]] void ThrowParseError(const QString& reason, TNodePlace place, qint64 offset);
+    [[noreturn]] void ThrowFileError(const QString& message, const QString& reason);
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnXmlDecl(const XML_Char* encoding);
-    void OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length);
     void OnAttlistPiece(std::string_view piece);
-    bool ReachesUndeclaredEntity(std::string_view text);
     void OnEnd();
     void OnCharacters(const XML_Char* s, int len);
     bool IsReference();
@@ -106,12 +105,12 @@ private:
     TStrStrings& FTable;
     TEntryStore FStore;
     XML_Parser FParser;
+    QString FPath;
     int FDepth = 0;
     bool FFailed = false;
     QString FError;
-    bool FStopped = false;
-    bool FOutOfMemory = false;
-    QString FStopReason;
+    TNodePlace FErrorPlace;
+    TParserStop FStop{FParser};
     QByteArray FDeclaredEncoding;
     TErrorLine FErrorLine;
     qint64 FLastEvent = 0; // no error comes before the latest event
@@ -121,6 +120,8 @@ private:
     bool FTextSignificant = false;
     bool FInCdata = false;
     std::string FText;
+    // Where a text or CDATA node that cannot stand where it is begins.
+    std::optional<TNodePlace> FStrayNodePlace;
 
     // Current entry element.
     bool FEntryHasName = false;
@@ -128,60 +129,38 @@ private:
     int FEntryChildren = 0;
     TNodeKind FEntryChildKind = TNodeKind::Other;
     std::string FEntryText;
+    TNodePlace FEntryPlace;        // of a start tag without name
+    TNodePlace FEntryContentPlace; // of the node that makes the content more than one text
 
     // Raw-markup probe, to tell a character reference from literal white space.
     bool FProbing = false;
     bool FProbeIsReference = false;
 
-    // With an external subset the parser skips an undeclared entity in an
-    // attribute value without telling any handler, so the raw start tags and
-    // attribute-list declarations (for default values) are checked against the
-    // general entities the document declared (replacement text, none for an
-    // external entity).
-    struct TEntity {
-        std::optional<std::string> Text;
-        bool Visited = false;
-    };
+    // With an external subset the raw start tags and attribute-list
+    // declarations are checked for undeclared entities.
     bool FCheckAttributeReferences = false;
-    std::unordered_map<std::string, TEntity> FEntities;
+    TDeclaredEntities FEntities;
     bool FCapturingTag = false;
     std::string FRawTag;
-    bool FInAttlist = false;
-    std::string FAttlist;
+    TAttlistCheck FAttlist;
 };
-
-template <typename F>
-void TReader::Guarded(F&& work)
-{
-    if (FStopped)
-        return;
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-        FOutOfMemory = true;
-        Stop({});
-    }
-}
-
-void TReader::Stop(const QString& reason)
-{
-    if (FStopped)
-        return;
-    FStopped = true;
-    FStopReason = reason;
-    XML_StopParser(FParser, XML_FALSE);
-}
 
 void TReader::MarkEvent()
 {
     FLastEvent = qint64(XML_GetCurrentByteIndex(FParser));
 }
 
-void TReader::Fail(const QString& message)
+TNodePlace TReader::Here() const
+{
+    return {qint64(XML_GetCurrentLineNumber(FParser)), qint64(XML_GetCurrentColumnNumber(FParser)) + 1};
+}
+
+void TReader::Fail(const QString& message, TNodePlace place)
 {
     if (!FFailed) {
         FFailed = true;
         FError = message;
+        FErrorPlace = place;
     }
 }
 
@@ -196,6 +175,7 @@ void TReader::FlushText()
     if (FTextSignificant)
         Node(TNodeKind::Text, &FText);
     FText.clear();
+    FStrayNodePlace.reset();
 }
 
 void TReader::Node(TNodeKind kind, std::string* data)
@@ -204,10 +184,12 @@ void TReader::Node(TNodeKind kind, std::string* data)
         return;
     if (FDepth == 1 || FDepth == 2) {
         // A section or entry node that is not an element has no attribute `name`.
-        Fail(MissingNameMessage());
+        Fail(MissingNameMessage(), FStrayNodePlace ? *FStrayNodePlace : Here());
     } else if (FDepth == 3) {
         ++FEntryChildren;
         FEntryChildKind = kind;
+        if (FEntryChildren == 2 || (FEntryChildren == 1 && kind == TNodeKind::Other))
+            FEntryContentPlace = Here();
         if (data)
             FEntryText.swap(*data);
     }
@@ -222,7 +204,7 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
         FCapturingTag = true;
         XML_DefaultCurrent(FParser);
         FCapturingTag = false;
-        if (ReachesUndeclaredEntity(FRawTag))
+        if (FEntities.ReachUndeclared(FRawTag))
             return Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
     }
     FlushText();
@@ -231,11 +213,13 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
             if (const char* section = FindNameAttribute(atts)) {
                 FStore.Section(section);
             } else
-                Fail(MissingNameMessage());
+                Fail(MissingNameMessage(), Here());
         } else if (FDepth == 2) {
             const char* entry = FindNameAttribute(atts);
             FEntryHasName = entry != nullptr;
             FEntryName = entry ? entry : "";
+            if (!entry)
+                FEntryPlace = Here();
             FEntryChildren = 0;
             FEntryText.clear();
         } else if (FDepth == 3) {
@@ -258,9 +242,9 @@ void TReader::CloseEntry()
 {
     const bool hasText = FEntryChildren == 1 && FEntryChildKind != TNodeKind::Other;
     if (FEntryChildren != 0 && !hasText)
-        return Fail(NotSingleTextMessage());
+        return Fail(NotSingleTextMessage(), FEntryContentPlace);
     if (!FEntryHasName)
-        return Fail(MissingNameMessage());
+        return Fail(MissingNameMessage(), FEntryPlace);
     FStore.Add(FEntryName, hasText ? std::string_view(FEntryText) : std::string_view());
 }
 
@@ -276,8 +260,11 @@ void TReader::OnCharacters(const XML_Char* s, int len)
         FInText = true;
         FTextSignificant = false;
     }
-    if (!FTextSignificant && (!IsXmlSpaceOnly(s, len) || IsReference()))
+    if (!FTextSignificant && (!IsXmlSpaceOnly(s, len) || IsReference())) {
         FTextSignificant = true;
+        if (FDepth == 1 || FDepth == 2)
+            FStrayNodePlace = Here();
+    }
     if (FDepth == 3)
         FText.append(s, size_t(len));
 }
@@ -289,34 +276,6 @@ bool TReader::IsReference()
     XML_DefaultCurrent(FParser);
     FProbing = false;
     return FProbeIsReference;
-}
-
-// References in attribute values, followed into the replacement texts of the
-// entities they name; each entity is looked into once per document.
-bool TReader::ReachesUndeclaredEntity(std::string_view text)
-{
-    std::vector<std::string_view> pending{text};
-    while (!pending.empty()) {
-        const std::string_view t = pending.back();
-        pending.pop_back();
-        for (size_t amp = t.find('&'); amp != std::string_view::npos; amp = t.find('&', amp + 1)) {
-            const size_t semicolon = t.find(';', amp);
-            if (semicolon == std::string_view::npos)
-                break;
-            const std::string_view name = t.substr(amp + 1, semicolon - amp - 1);
-            if (name.empty() || name[0] == '#' || IsPredefinedEntity(name))
-                continue;
-            const auto entity = FEntities.find(std::string(name));
-            if (entity == FEntities.end())
-                return true;
-            if (entity->second.Visited)
-                continue;
-            entity->second.Visited = true;
-            if (entity->second.Text)
-                pending.push_back(*entity->second.Text);
-        }
-    }
-    return false;
 }
 
 void TReader::OnXmlDecl(const XML_Char* encoding)
@@ -331,31 +290,9 @@ void TReader::OnXmlDecl(const XML_Char* encoding)
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_INCORRECT_ENCODING)));
 }
 
-// The parser keeps only the first declaration of a name, and none after a
-// reference to a parameter entity it did not read; it reports exactly those.
-void TReader::OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length)
-{
-    if (isParameter)
-        return;
-    TEntity entity;
-    if (value)
-        entity.Text.emplace(value, size_t(length));
-    FEntities.try_emplace(name, std::move(entity));
-}
-
-// A declaration reaches the default handler token by token; outside its
-// literals it cannot hold a '&'.
 void TReader::OnAttlistPiece(std::string_view piece)
 {
-    if (!FInAttlist) {
-        FInAttlist = true;
-        FAttlist.clear();
-    }
-    FAttlist += piece;
-    if (piece != ">")
-        return;
-    FInAttlist = false;
-    if (ReachesUndeclaredEntity(FAttlist))
+    if (FAttlist.AddReachesUndeclared(piece, FEntities))
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
 }
 
@@ -383,6 +320,8 @@ void TReader::Setup()
             r->Guarded([&] {
                 r->FlushText();
                 r->FInCdata = true;
+                if (r->FDepth == 1 || r->FDepth == 2)
+                    r->FStrayNodePlace = r->Here();
             });
         },
         [](void* self) {
@@ -391,6 +330,7 @@ void TReader::Setup()
                 r->FInCdata = false;
                 r->Node(TNodeKind::Cdata, &r->FText);
                 r->FText.clear();
+                r->FStrayNodePlace.reset();
             });
         });
     XML_SetCommentHandler(FParser, [](void* self, const XML_Char*) {
@@ -415,7 +355,7 @@ void TReader::Setup()
             r->FProbeIsReference = len > 0 && s[0] == '&';
         else if (r->FCapturingTag)
             r->FRawTag.append(s, size_t(len)); // within OnStart, which is guarded
-        else if (r->FInAttlist || std::string_view(s, size_t(len)) == "<!ATTLIST")
+        else if (r->FAttlist.Takes(std::string_view(s, size_t(len))))
             r->Guarded([&] { r->OnAttlistPiece(std::string_view(s, size_t(len))); });
     });
     XML_SetXmlDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
@@ -429,38 +369,43 @@ void TReader::Setup()
                                          int length, const XML_Char*, const XML_Char*, const XML_Char*,
                                          const XML_Char*) {
         auto* r = static_cast<TReader*>(self);
-        r->Guarded([&] { r->OnEntityDecl(name, isParameter != 0, value, length); });
+        r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
     });
-    // Nothing outside the file is ever loaded: a reference to an external entity
-    // is an error, and so is a reference to an entity that was never declared.
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetExternalEntityRefHandler(
-        FParser, [](XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-            return int(XML_STATUS_ERROR);
-        });
+    // A reference to an entity that was never declared is an error.
     XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
         auto* r = static_cast<TReader*>(self);
         r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
     });
-    // Entity expansion stays bounded (the library's default factor, stated here on purpose).
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(FParser, 100.0f);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
+    KeepXmlParserInside(FParser);
 }
 
-void TReader::ThrowParseError(const QString& reason, qint64 line, qint64 offset)
+void TReader::ThrowParseError(const QString& reason, TNodePlace place, qint64 offset)
 {
     FTable.Clear();
-    throw ELingridError(ParseErrorMessage(reason, line, FErrorLine.LineAt(offset, FDeclaredEncoding)));
+    throw ELingridError(ParseErrorMessage(reason, place.Line, FErrorLine.LineAt(offset, FDeclaredEncoding)),
+                        TFilePlace{FPath, place.Line, place.Column, reason, true});
 }
 
-void TReader::Read(const QString& path)
+// The file cannot be opened or read: there is no line to point at, but the
+// message keeps the form of every other parse error.
+void TReader::ThrowFileError(const QString& message, const QString& reason)
+{
+    FTable.Clear();
+    throw ELingridError(ParseErrorMessage(message, 0, {}), TFilePlace{FPath, 0, 0, reason, true});
+}
+
+void TReader::Read(const QString& path, TReadable readable)
 {
     if (!FParser)
         throw std::bad_alloc();
     Setup();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), 0, -1);
+    FPath = path;
+    if (RestoreUnfinishedSave(path))
+        qWarning("%s: the last save of this file was cut short; its contents from before that save are back",
+                 qPrintable(path));
+    QFile file;
+    if (const QString reason = OpenForReading(file, path, readable); !reason.isEmpty())
+        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), reason);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -468,18 +413,17 @@ void TReader::Read(const QString& path)
             throw std::bad_alloc();
         const qint64 n = file.read(static_cast<char*>(buffer), ChunkSize);
         if (n < 0)
-            ThrowParseError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
-                            qint64(XML_GetCurrentLineNumber(FParser)), -1);
+            ThrowFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
+                           file.errorString());
         FErrorLine.Append(static_cast<const char*>(buffer), n);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
-            if (FOutOfMemory || code == XML_ERROR_NO_MEMORY)
+            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
                 throw std::bad_alloc();
-            const QString reason = (code == XML_ERROR_ABORTED && !FStopReason.isEmpty())
-                                       ? FStopReason
+            const QString reason = (code == XML_ERROR_ABORTED && !FStop.Reason().isEmpty())
+                                       ? FStop.Reason()
                                        : QString::fromUtf8(XML_ErrorString(code));
-            ThrowParseError(reason, qint64(XML_GetCurrentLineNumber(FParser)),
-                            qint64(XML_GetCurrentByteIndex(FParser)));
+            ThrowParseError(reason, Here(), qint64(XML_GetCurrentByteIndex(FParser)));
         }
         if (n == 0)
             break;
@@ -487,15 +431,15 @@ void TReader::Read(const QString& path)
     }
     FStore.Finish();
     if (FFailed)
-        throw ELingridError(FError);
+        throw ELingridError(FError, TFilePlace{FPath, FErrorPlace.Line, FErrorPlace.Column, FError, false});
 }
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable)
 {
     try {
-        TReader(table).Read(path);
+        TReader(table).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

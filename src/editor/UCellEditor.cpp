@@ -2,28 +2,13 @@
 
 #include "editor/UCellEditorText.h"
 #include "editor/UStringGridEx.h"
+#include "ui/UActionKeys.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
-
-namespace {
-
-// Whether the key is the shortcut of an enabled action of the window: such a
-// key belongs to the action, not to the focused control.
-bool IsEnabledActionKey(const QWidget* window, const QKeyEvent* event)
-{
-    const QKeySequence pressed(event->keyCombination());
-    for (const QAction* action : window->actions())
-        if (action->isEnabled() && action->shortcuts().contains(pressed))
-            return true;
-    return false;
-}
-
-} // namespace
 
 TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QPlainTextEdit(parent), FGrid(grid)
 {

@@ -130,8 +130,11 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
                    != QMessageBox::Yes)
             return false;
         // Only Save As asks before overwriting; the file it writes names the translation from then on.
-        FSession->Save(AskOverwrite);
+        const QString backupProblem = FSession->Save(AskOverwrite);
         Memory().AddRecent(TRecentKind::Translations, path);
+        if (!backupProblem.isEmpty())
+            MessageDlg(backupProblem + QStringLiteral("\r\n\r\nThe translation was saved without keeping its previous version."),
+                       TMsgDlgType::mtWarning, QMessageBox::Ok);
         return true;
     } catch (const std::exception& e) {
         // The reason follows the path: without it a translator cannot tell a

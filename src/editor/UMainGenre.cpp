@@ -26,7 +26,11 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     if (list.isEmpty())
         return;
     auto table = FSession->To().Clone();
-    ApplyGenreLines(*table, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    const int cleaned = ApplyGenreLines(*table, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
     FSession->ReplaceTo(std::move(table), QStringLiteral("Import Genre"));
     SelectGroupByName(GenreSection);
+    if (cleaned > 0)
+        MessageDlg(QStringLiteral("%1 genre name(s) from Telkast held control characters; they were left out.")
+                       .arg(cleaned),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
 }

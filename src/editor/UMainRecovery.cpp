@@ -9,10 +9,10 @@
 #include "storage/UBackups.h"
 #include "storage/URecoveryJournal.h"
 #include "ui/UDialogs.h"
+#include "ui/URestoreVersion.h"
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLocale>
 #include <QTimer>
 
@@ -37,12 +37,23 @@ void TfrmMain::OfferRecovery()
         }
         const TJournalHeader& header = contents.Header;
         const QString file = header.FilePath.isEmpty() ? QStringLiteral("a new translation") : header.FilePath;
-        const QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
-                                     .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
+        QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
+                               .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
+        const bool declined = journal->Declined();
+        question += declined ? QStringLiteral("\n\nYou declined these changes before; if you decline them again, "
+                                              "they are deleted.")
+                             : QStringLiteral("\n\nIf you decline, they are kept until the translation is saved "
+                                              "and offered once more at the next start.");
+        if (contents.Lost > 0)
+            question += QStringLiteral("\n\nThe journal of these changes is damaged: %1 of them cannot be recovered.")
+                            .arg(contents.Lost);
         if (AskTitled(QStringLiteral("Recover Translation"), question, QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes)
             != QMessageBox::Yes) {
-            journal->Discard();
+            if (declined)
+                journal->Discard();
+            else
+                journal->Decline();
             continue;
         }
         const QString path = header.FilePath;
@@ -100,16 +111,9 @@ void TfrmMain::acRestorePreviousVersionExecute()
                    QMessageBox::Ok);
         return;
     }
-    QStringList items;
-    for (const TBackup& backup : backups)
-        items.append(QStringLiteral("%1  (%2)").arg(QLocale().toString(backup.Time, QLocale::ShortFormat),
-                                                    QLocale().formattedDataSize(backup.Size)));
-    bool chosen = false;
-    const QString item = QInputDialog::getItem(this, QStringLiteral("Restore Previous Version"),
-                                               QStringLiteral("Previous versions of ") + fileName + u':', items, 0,
-                                               false, &chosen);
-    if (chosen)
-        RestoreBackup(backups[items.indexOf(item)].Path);
+    TfrmRestoreVersion dialog(fileName, backups, FSession->To(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        RestoreBackup(backups[dialog.Chosen()].Path);
 }
 
 void TfrmMain::RestoreBackup(const QString& BackupPath)

@@ -29,7 +29,8 @@ int RunEditor(const TEditorCommandLine& options)
     frmMain->show();
     if (!frmMain->QuitRequested())
         frmMain->OpenAtStart(options.Translation, options.Reference);
-    const int result = frmMain->QuitRequested() ? 0 : QApplication::exec();
+    // Start-up asks to quit only when the target cannot be used: a failure.
+    const int result = frmMain->QuitRequested() ? 1 : QApplication::exec();
     delete frmMain;
     ReportLeaks();
     return result;

@@ -14,6 +14,7 @@ struct TEditorCommandLine;
 // the program owns: the main window here, open help windows as the event loop
 // ends (UMyHelp). Windows that Qt or a component owns (a file dialog's
 // completer popup, say) are left to their owners. Then leaks are reported.
+// The exit code is 1 when start-up found no usable target.
 int RunEditor(const TEditorCommandLine& options);
 int RunEditor();
 

@@ -112,10 +112,14 @@ TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
 
 bool TTextMatcher::Matches(QStringView text) const
 {
-    if (IsEmpty() || !IsValid())
+    if (IsEmpty() || !IsValid() || FTooCostly)
         return false;
-    if (FOptions.RegularExpression)
-        return FExpression.match(text).hasMatch();
+    if (FOptions.RegularExpression) {
+        // A match that ends in an error (the match limit) is no valid result.
+        const QRegularExpressionMatch match = FExpression.match(text);
+        FTooCostly = !match.isValid();
+        return match.hasMatch();
+    }
     return FOptions.MatchCase ? MatchesExact(text) : MatchesFolded(text);
 }
 

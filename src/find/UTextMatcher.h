@@ -31,6 +31,9 @@ public:
     const TFindOptions& Options() const { return FOptions; }
 
     bool Matches(QStringView text) const;
+    // Whether a text took the regular expression more steps than the library
+    // allows; the search is given up then, and nothing matches any more.
+    bool TooCostly() const { return FTooCostly; }
 
 private:
     bool MatchesExact(QStringView text) const;
@@ -41,6 +44,7 @@ private:
     TFindOptions FOptions;
     QString FError;
     QRegularExpression FExpression;
+    mutable bool FTooCostly = false;
     std::u32string FFolded;                 // the text, folded
     // Units below this whose folding cannot start like FFolded are ruled out
     // by a table; the alphabets most texts use lie below it.

@@ -226,15 +226,17 @@ void TTranslationSession::SetFileName(const QString& fileName)
     FFileName = fileName;
 }
 
-void TTranslationSession::Save(bool titled)
+QString TTranslationSession::Save(bool titled)
 {
     const QString path = FilePath();
-    KeepBackup(FIniPath, path);
+    const QString backupProblem = KeepBackup(FIniPath, path);
     FTo->SaveToFile(path);
+    TRecoveryJournal::DiscardDeclined(FIniPath, path);
     if (titled)
         FToTitle = FFileName;
     FFile.Watch(path);
     MarkSaved();
+    return backupProblem;
 }
 
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)

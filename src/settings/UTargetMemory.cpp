@@ -1,11 +1,31 @@
 #include "settings/UTargetMemory.h"
 
+#include "data/ULingridError.h"
+#include "data/UPrivateFiles.h"
 #include "settings/UUserFolders.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
 
 namespace {
+
+// The state file of earlier versions, one letter case away from a target's
+// Lingrid.ini in the same folder. It moves to the new name once; a file that
+// holds anything besides target groups is none of ours and stays.
+QString StateFileMovedFromOldName(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("editor-state.ini");
+    const QString old = folder + QStringLiteral("lingrid.ini");
+    if (QFileInfo::exists(path) || !QFileInfo(old).isFile())
+        return path;
+    const QStringList groups = QSettings(old, QSettings::IniFormat).childGroups();
+    if (std::all_of(groups.begin(), groups.end(), [](const QString& g) { return g.startsWith(u"target-"); }))
+        QFile::rename(old, path);
+    return path;
+}
 
 QString RecentName(TRecentKind kind)
 {
@@ -23,12 +43,20 @@ QStringList WithRecent(QStringList list, const QString& path, int limit)
 }
 
 TTargetMemory::TTargetMemory(const QString& iniPath)
-    : FSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lingrid"),
-                                            QStringLiteral("lingrid")))
+    : FSettings(std::make_unique<QSettings>(
+          StateFileMovedFromOldName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                    + QStringLiteral("/lingrid/")),
+          QSettings::IniFormat))
     // A path is no settings key ('/' separates groups): the target's key names
     // the group, and the path itself is kept in it for whoever reads the file.
     , FGroup(QStringLiteral("target-") + TargetKey(iniPath))
 {
+    // The files worked on are the user's business; a folder that cannot be
+    // made private costs no memory of them.
+    try {
+        MakePrivateFolder(QFileInfo(FSettings->fileName()).path());
+    } catch (const ELingridError&) {
+    }
     FSettings->setValue(Key(QStringLiteral("ini")), QFileInfo(iniPath).absoluteFilePath());
 }
 
@@ -97,4 +125,14 @@ void TTargetMemory::SetLayout(const QString& name, const QVariant& value)
         FSettings->setValue(Key(QStringLiteral("layout/") + name), value);
     else
         FSettings->remove(Key(QStringLiteral("layout/") + name));
+}
+
+QVariant TTargetMemory::Choice(const QString& name) const
+{
+    return FSettings->value(Key(QStringLiteral("choice/") + name));
+}
+
+void TTargetMemory::SetChoice(const QString& name, const QVariant& value)
+{
+    FSettings->setValue(Key(QStringLiteral("choice/") + name), value);
 }

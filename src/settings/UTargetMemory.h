@@ -28,8 +28,8 @@ struct TLastSession {
 
 // What the editor remembers of one target between runs: recent files, the last
 // session and the window layout. Kept with QSettings in the user's config
-// folder ($XDG_CONFIG_HOME/lingrid/lingrid.conf), one group per target that
-// the ini file's absolute path names.
+// folder ($XDG_CONFIG_HOME/lingrid/editor-state.ini, the folder 0700), one group
+// per target that the ini file's absolute path names.
 class TTargetMemory {
 public:
     explicit TTargetMemory(const QString& iniPath);
@@ -47,6 +47,10 @@ public:
     // never stored. Setting an invalid value forgets it.
     QVariant Layout(const QString& name) const;
     void SetLayout(const QString& name, const QVariant& value);
+
+    // What a dialog was last given (an export's format and languages), by name.
+    QVariant Choice(const QString& name) const;
+    void SetChoice(const QString& name, const QVariant& value);
 
 private:
     QString Key(const QString& name) const;

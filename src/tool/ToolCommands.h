@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class ELingridError;
+
 // Each command gets its arguments after the command name and returns the exit
 // code: 0 success, 1 failure (message on stderr), 2 bad usage.
 int RunDump(const QStringList& args);
@@ -16,7 +18,13 @@ int RunOrphans(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);
 int RunStats(const QStringList& args);
+// These two exit 3 when an input file cannot be read, 1 when the memory fails.
+int RunPretranslate(const QStringList& args);
+int RunMemory(const QStringList& args);
 
 // Writes text and a newline to stderr / stdout as UTF-8.
 void PrintError(const QString& text);
+// An error on stderr; one that lies in a file as "FILE:LINE:COLUMN: reason",
+// the way compilers and editors point at a place.
+void PrintError(const ELingridError& error);
 void PrintOut(const QByteArray& bytes);

@@ -21,10 +21,10 @@ int RunDump(const QStringList& args)
     table.KeepEmpty = keepEmpty;
     int exitCode = 0;
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, TReadable::AnyFile);
     } catch (const ELingridError& e) {
         // What the table holds after a failed load is part of the answer.
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         exitCode = 1;
     }
     try {

@@ -29,10 +29,10 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& args, const
 bool LoadLanguageFile(TStrStrings& table, const QString& path)
 {
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, TReadable::AnyFile);
         return true;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: %1: %2").arg(path, e.Message()));
+        PrintError(e);
         return false;
     }
 }

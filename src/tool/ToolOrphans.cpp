@@ -36,7 +36,7 @@ int RunOrphans(const QStringList& args)
         if (deleted > 0)
             to.SaveToFile(path);
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return ExitFailure;
     }
     PrintError(QStringLiteral("%1: %2 orphans deleted").arg(path).arg(deleted));

@@ -4,6 +4,7 @@
 #include "data/ULingridError.h"
 #include "settings/UTargetSettings.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -14,6 +15,10 @@ int RunSettings(const QStringList& args)
         return 2;
     }
     try {
+        // A missing ini gives the defaults, as in the editor; a typo in the
+        // name should not pass for that unnoticed.
+        if (!QFileInfo::exists(args.first()))
+            PrintError(QStringLiteral("lingrid-tool: %1 does not exist; these are the defaults").arg(args.first()));
         const TTargetSettings s = ReadTargetSettings(args.first());
         const QJsonObject json{
             {QStringLiteral("GlobalizedFileName"), s.GlobalizedFileName},
@@ -31,7 +36,7 @@ int RunSettings(const QStringList& args)
         PrintOut(QJsonDocument(json).toJson());
         return 0;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return 1;
     }
 }

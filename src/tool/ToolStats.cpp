@@ -89,10 +89,10 @@ int RunStats(const QStringList& args)
     globalized.KeepEmpty = true;
     TStrStrings translation;
     try {
-        globalized.LoadFromFile(paths[0]);
-        translation.LoadFromFile(paths[1]);
+        globalized.LoadFromFile(paths[0], TReadable::AnyFile);
+        translation.LoadFromFile(paths[1], TReadable::AnyFile);
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return 1;
     }
     TStats stats;

@@ -27,7 +27,7 @@ bool ParseKeepEmptyAndPaths(const QStringList& args, bool& keepEmpty, QStringLis
 
 void WriteTableJson(const TStrStrings& table, const std::function<void(QByteArrayView)>& out)
 {
-    // Written in the order and form of a compact JSON document: keys sorted.
+    // Compact JSON, each section's name before its entries, as people read it.
     constexpr qsizetype Block = 1 << 16;
     QByteArray buffer(Block, Qt::Uninitialized);
     qsizetype used = 0;
@@ -51,7 +51,9 @@ void WriteTableJson(const TStrStrings& table, const std::function<void(QByteArra
     literal("[");
     for (int s = 0; s < table.SectionCount(); ++s) {
         const TEntryList& list = table.EntriesAt(s);
-        literal(s ? ",{\"entries\":[" : "{\"entries\":[");
+        literal(s ? ",{\"name\":" : "{\"name\":");
+        string(table.SectionName(s));
+        literal(",\"entries\":[");
         for (int i = 0; i < list.Count(); ++i) {
             literal(i ? ",[" : "[");
             string(list.NameViewAt(i));
@@ -59,9 +61,7 @@ void WriteTableJson(const TStrStrings& table, const std::function<void(QByteArra
             string(list.ValueViewAt(i));
             literal("]");
         }
-        literal("],\"name\":");
-        string(table.SectionName(s));
-        literal("}");
+        literal("]}");
     }
     literal("]\n");
     out(QByteArrayView(buffer.constData(), used));
@@ -81,7 +81,8 @@ void TableFromJson(QByteArrayView json, TStrStrings& table)
             continue;
         const QString sectionName = text(section.Name);
         do
-            table.SetValue(sectionName, text(name), text(value));
+            table.StoreValue(sectionName, text(name), text(value));
         while (entries.Next(name, value));
     }
+    table.FinishStoring();
 }

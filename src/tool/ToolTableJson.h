@@ -11,8 +11,8 @@ class TStrStrings;
 // paths. False on bad usage.
 bool ParseKeepEmptyAndPaths(const QStringList& args, bool& keepEmpty, QStringList& paths, qsizetype count);
 
-// A table as compact JSON and a newline: an array of {"entries": [[name,
-// value], ...], "name": section} in table and list order, handed to out in
+// A table as compact JSON and a newline: an array of {"name": section,
+// "entries": [[name, value], ...]} in table and list order, handed to out in
 // pieces as it is written.
 void WriteTableJson(const TStrStrings& table, const std::function<void(QByteArrayView)>& out);
 

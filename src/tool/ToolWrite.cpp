@@ -29,7 +29,7 @@ int RunWrite(const QStringList& args)
         table.SaveToFile(path);
         return 0;
     } catch (const ELingridError& e) {
-        PrintError(QStringLiteral("lingrid-tool: ") + e.Message());
+        PrintError(e);
         return 1;
     }
 }

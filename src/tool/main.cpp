@@ -1,10 +1,14 @@
 // lingrid-tool: reading, writing and checking language files from scripts.
 #include "tool/ToolCommands.h"
 
+#include "data/ULingridError.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 static const char* const Usage =
     "Usage: lingrid-tool COMMAND [ARGS]\n"
@@ -20,22 +24,47 @@ static const char* const Usage =
     "                             print the problems of TRANSLATION against REF\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"
     "                             list (or delete) the entries G does not hold\n"
-    "  export --globalized G --from REF [--to TRANSLATION] --format xliff|po\n"
+    "  export --globalized G --from REF [--to TRANSLATION] --format xliff|xliff2|po\n"
     "         --source-lang L --target-lang L OUT\n"
-    "                             write every row as an XLIFF 1.2 or PO file\n"
-    "  import --globalized G --format xliff|po IN TRANSLATION\n"
-    "                             store the targets of IN into TRANSLATION\n"
+    "                             write every row as an XLIFF 1.2, XLIFF 2.0 or PO file\n"
+    "  import --globalized G [--format xliff|xliff2|po] [--from REF] [--target-lang L]\n"
+    "         [--include-drafts] IN TRANSLATION\n"
+    "                             store the finished targets of IN into TRANSLATION\n"
     "  stats GLOBALIZED TRANSLATION [--text]\n"
     "                             print how much of TRANSLATION is translated\n"
+    "  pretranslate --globalized G --from REF [--min-score 100] TRANSLATION\n"
+    "                             fill empty rows from the translation memory\n"
+    "  memory fill --from REF     add REF against every language file beside it\n"
+    "  memory import FILE.tmx     add the translations of a TMX file\n"
+    "  memory export --source-lang L --target-lang L OUT.tmx\n"
+    "                             write the memory's translations as TMX\n"
+    "  memory stats               print what the translation memory holds\n"
     "  --help                     show this text\n"
+    "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export and import: 3 when an input file cannot be read,\n"
-    "and check gives 1 when it finds errors (with --strict also warnings).\n";
+    "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
+    "file cannot be read, and check gives 1 when it finds errors (with\n"
+    "--strict also warnings).\n";
 
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void PrintError(const ELingridError& error)
+{
+    const std::optional<TFilePlace>& place = error.Place();
+    if (!place)
+        PrintError(QStringLiteral("lingrid-tool: ") + error.Message());
+    else if (place->Line == 0)
+        PrintError(QStringLiteral("%1: %2").arg(place->FileName, place->Reason));
+    else
+        PrintError(QStringLiteral("%1:%2:%3: %4")
+                       .arg(place->FileName)
+                       .arg(place->Line)
+                       .arg(place->Column)
+                       .arg(place->Reason));
 }
 
 void PrintOut(const QByteArray& bytes)
@@ -45,13 +74,20 @@ void PrintOut(const QByteArray& bytes)
 }
 
 // The arguments after the program name. QCoreApplication::arguments() drops a
-// leading U+FEFF of each; a file name or text may well start with one.
-static QStringList Arguments(int argc, char** argv)
+// leading U+FEFF of each; a file name or text may well start with one. An
+// argument that is not valid in the system's encoding (UTF-8) would name
+// another file than the one meant: none is given back, and bad names the first.
+static std::optional<QStringList> Arguments(int argc, char** argv, QString& bad)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-        args << decode(argv[i]);
+        const QString arg = decode(argv[i]);
+        if (QFile::encodeName(arg) != QByteArrayView(argv[i])) {
+            bad = arg;
+            return std::nullopt;
+        }
+        args << arg;
     }
     return args;
 }
@@ -65,6 +101,10 @@ static int Run(QStringList args)
     const QString command = args.takeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::fputs("lingrid-tool " LINGRID_VERSION "\n", stdout);
         return 0;
     }
     if (command == QLatin1String("dump"))
@@ -89,6 +129,10 @@ static int Run(QStringList args)
         return RunImport(args);
     if (command == QLatin1String("stats"))
         return RunStats(args);
+    if (command == QLatin1String("pretranslate"))
+        return RunPretranslate(args);
+    if (command == QLatin1String("memory"))
+        return RunMemory(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }
@@ -97,7 +141,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        return Run(Arguments(argc, argv));
+        QString bad;
+        const std::optional<QStringList> args = Arguments(argc, argv, bad);
+        if (!args) {
+            PrintError(QStringLiteral("lingrid-tool: the argument \"%1\" is not valid UTF-8, the encoding of "
+                                      "file names here; a file of that name cannot be used")
+                           .arg(bad));
+            return 2;
+        }
+        return Run(*args);
     } catch (const std::bad_alloc&) {
         // Commands that read a file name it; this catches the rest.
         PrintError(QStringLiteral("lingrid-tool: Not enough memory"));

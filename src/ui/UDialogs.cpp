@@ -70,7 +70,7 @@ void ShowStandardError(const QString& message)
 QString ErrorMessage(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const ELingridError*>(&e))
-        return error->Message();
+        return MessageWithPlace(*error);
     return QString::fromUtf8(e.what());
 }
 

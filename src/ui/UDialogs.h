@@ -38,7 +38,7 @@ QString ApplicationTitle();
 void ShowStandardError(const QString& message);
 QString WithFullStop(const QString& message);
 
-// The user-facing message of a caught error.
+// The user-facing message of a caught error, with the place in a file it concerns.
 QString ErrorMessage(const std::exception& e);
 
 // Shows a caught error's message in the standard error box.

@@ -1,6 +1,8 @@
 #include "ui/UFindBar.h"
 
 #include "find/USearchTables.h"
+#include "ui/UActionKeys.h"
+#include "ui/UFlowLayout.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -10,23 +12,39 @@
 #include <QStringListModel>
 #include <QToolButton>
 
+namespace {
+
+// A field with its caption, kept together in one row of the bar.
+QWidget* Labelled(const QString& caption, QLineEdit* field, QWidget* parent)
+{
+    auto* pair = new QWidget(parent);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* label = new QLabel(caption, pair);
+    label->setBuddy(field);
+    field->setParent(pair);
+    layout->addWidget(label);
+    layout->addWidget(field, 1);
+    return pair;
+}
+
+} // namespace
+
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FindBar"));
-    auto* layout = new QHBoxLayout(this);
+    // The bar wraps into more rows rather than widen the window. Its
+    // mnemonics stay clear of the menu bar's (F, E, G, T).
+    auto* layout = new TFlowLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
 
-    auto* findLabel = new QLabel(QStringLiteral("Find:"), this);
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
     FindEdit->setClearButtonEnabled(true);
-    FindEdit->setMinimumWidth(160);
-    findLabel->setBuddy(FindEdit);
-    layout->addWidget(findLabel);
-    layout->addWidget(FindEdit, 1);
+    layout->addWidget(Labelled(QStringLiteral("Fi&nd:"), FindEdit, this));
 
-    // Mnemonics stay clear of the menu bar's (F, E, G, T).
     MatchCaseButton = NewToggle(QStringLiteral("Match &case"), QStringLiteral("Letter case must match"), false);
     WholeWordsButton = NewToggle(QStringLiteral("&Whole words"), QStringLiteral("Only whole words match"), false);
     RegexButton = NewToggle(QStringLiteral("Regular e&xpression"), QStringLiteral("The text is a regular expression"),
@@ -46,17 +64,18 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     CountLabel->setObjectName(QStringLiteral("CountLabel"));
     NoteLabel = new QLabel(this);
     NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    // A note may name a long ID: cut where even a row of its own is too
+    // narrow, and whole in its tooltip.
+    NoteLabel->setMinimumWidth(1);
     layout->addWidget(CountLabel);
     layout->addWidget(NoteLabel);
 
-    auto* gotoLabel = new QLabel(QStringLiteral("Go to ID:"), this);
     GotoEdit = new QLineEdit(this);
     GotoEdit->setObjectName(QStringLiteral("GotoEdit"));
     GotoEdit->setPlaceholderText(QStringLiteral("Section/Name"));
-    GotoEdit->setMinimumWidth(120);
-    gotoLabel->setBuddy(GotoEdit);
-    layout->addWidget(gotoLabel);
-    layout->addWidget(GotoEdit);
+    QWidget* gotoId = Labelled(QStringLiteral("Go to &ID:"), GotoEdit, this);
+    gotoId->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred); // the room is the find field's
+    layout->addWidget(gotoId);
     FCompleter = new QCompleter(this);
     FCompleter->setModel(new QStringListModel(FCompleter));
     FCompleter->setCaseSensitivity(Qt::CaseInsensitive);
@@ -72,6 +91,26 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
 
     connect(FindEdit, &QLineEdit::textChanged, this, &TFindBar::SearchChanged);
     connect(GotoEdit, &QLineEdit::returnPressed, this, [this] { emit GotoRequested(GotoEdit->text().trimmed()); });
+
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool TFindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's keys work from every control of the bar, the fields included.
+    if (event->type() == QEvent::ShortcutOverride && IsEnabledActionKey(window(), static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // Alt with a letter that is no mnemonic types nothing into a field.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
+            && !key->text().isEmpty())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* TFindBar::NewToggle(const QString& caption, const QString& hint, bool checked)
@@ -139,10 +178,17 @@ void TFindBar::ShowCount(int place, int count, bool done)
     }
 }
 
+void TFindBar::ShowTooCostly()
+{
+    CountLabel->setStyleSheet(QStringLiteral("color: red"));
+    CountLabel->setText(QStringLiteral("Pattern too costly"));
+}
+
 void TFindBar::ShowNote(const QString& note, bool error)
 {
     NoteLabel->setStyleSheet(error ? QStringLiteral("color: red") : QString());
     NoteLabel->setText(note);
+    NoteLabel->setToolTip(note);
 }
 
 void TFindBar::keyPressEvent(QKeyEvent* event)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QFont HelpFont()
@@ -86,6 +87,10 @@ void TfrmHelp::SetHelpFile(const QString& fileName, int slot)
 void TfrmHelp::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Window systems are given the program's name for an empty title; a
+    // blank one shows the empty caption as it is.
+    if (windowTitle().isEmpty() && windowHandle())
+        windowHandle()->setTitle(QStringLiteral(" "));
     // Restoring a minimised window shows it again without a new showing.
     if (!event->spontaneous())
         Guarded([&] { FormShow(); });

@@ -1,9 +1,11 @@
 // lingrid-tool dump and write, run as the real program.
+#include "TChildSetup.h"
 #include "TToolRun.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -35,29 +37,10 @@ QByteArray ReadAll(const QString& path)
 // JSON of one section with count entries of about 100 bytes each, as dump prints it.
 QByteArray EntriesJson(int count)
 {
-    QByteArray json("[{\"entries\":[");
+    QByteArray json("[{\"name\":\"A\",\"entries\":[");
     for (int i = 0; i < count; ++i)
         json += (i ? ",[\"e" : "[\"e") + QByteArray::number(i) + "\",\"" + QByteArray(80, 'x') + "\"]";
-    return json + "],\"name\":\"A\"}]";
-}
-
-// The exit code of a child whose setup cannot be made on this machine.
-constexpr int CannotSetUp = 77;
-
-// Child side, between fork and exec: plain system calls only.
-// Root becomes nobody, so that permissions bite; others already feel them.
-void DropRoot()
-{
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(CannotSetUp);
-}
-
-// A small file system of this child's own at dir.
-void MountTmpfs(const char* dir, const char* options)
-{
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("lingrid-test", dir, "tmpfs", 0, options) != 0)
-        ::_exit(CannotSetUp);
+    return json + "]}]";
 }
 
 // lingrid-tool run with its address space limited to bytes.
@@ -81,25 +64,27 @@ private slots:
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
         QTest::newRow("file") << QStringList{Fixture("merge-sections.xml")} << 0
-                              << Json("[{'entries':[['A','one'],['b','2'],['c','3']],'name':'Main'},"
-                                      "{'entries':[['o','0']],'name':'Other'}]" "\n")
+                              << Json("[{'name':'Main','entries':[['A','one'],['b','2'],['c','3']]},"
+                                      "{'name':'Other','entries':[['o','0']]}]" "\n")
                               << QByteArray();
         QTest::newRow("keep empty") << QStringList{"--keep-empty", Fixture("empty-entries.xml")} << 0
-                                    << Json("[{'entries':[['x',''],['y',''],['z','3']],'name':'A'},"
-                                            "{'entries':[['e','']],'name':'Blank'}]" "\n")
+                                    << Json("[{'name':'A','entries':[['x',''],['y',''],['z','3']]},"
+                                            "{'name':'Blank','entries':[['e','']]}]" "\n")
                                     << QByteArray();
         QTest::newRow("failed load prints what was stored")
             << QStringList{Fixture("third-section-fails.xml")} << 1
-            << Json("[{'entries':[['a','1']],'name':'One'},{'entries':[['b','2']],'name':'Two'}]" "\n")
-            << QByteArray("lingrid-tool: Could not convert variant of type (Null) into type (OleStr)\n");
+            << Json("[{'name':'One','entries':[['a','1']]},{'name':'Two','entries':[['b','2']]}]" "\n")
+            << (Fixture("third-section-fails.xml").toUtf8()
+                + ":4:3: Could not convert variant of type (Null) into type (OleStr)\n");
         QTest::newRow("U+FEFF leading names and texts kept")
             << QStringList{Fixture("bom-in-names.xml")} << 0
-            << Json("[{'entries':[['Name','first'],['\xEF\xBB\xBFName','\xEF\xBB\xBF" "2nd'],"
-                    "['raw','\xEF\xBB\xBF\xEF\xBB\xBFr']],'name':'\xEF\xBB\xBFS'}]" "\n")
+            << Json("[{'name':'\xEF\xBB\xBFS','entries':[['Name','first'],['\xEF\xBB\xBFName','\xEF\xBB\xBF" "2nd'],"
+                    "['raw','\xEF\xBB\xBF\xEF\xBB\xBFr']]}]" "\n")
             << QByteArray();
         QTest::newRow("parse error") << QStringList{Fixture("missing-end-tag.xml")} << 1 << QByteArray("[]\n")
-                                     << QByteArray("lingrid-tool: mismatched tag\r\nLine: 3\r\n"
-                                                   "  <section name=\"B\"><entry name=\"y\">2</s\n");
+                                     << Fixture("missing-end-tag.xml").toUtf8() + ":3:40: mismatched tag\n";
+        QTest::newRow("missing file") << QStringList{Fixture("no-such-file.xml")} << 1 << QByteArray("[]\n")
+                                      << Fixture("no-such-file.xml").toUtf8() + ": No such file or directory\n";
         QTest::newRow("no file") << QStringList{} << 2 << QByteArray()
                                  << QByteArray("Usage: lingrid-tool dump [--keep-empty] FILE\n");
         QTest::newRow("two files") << QStringList{"a.xml", "b.xml"} << 2 << QByteArray()
@@ -122,9 +107,9 @@ private slots:
     void writeThenDumpGivesTheInputBack()
     {
         const QByteArray json = Json(
-            "[{'entries':[['Title','File'],['Quit','Ex\\'it\\r\\n'],['blank',' ']],'name':'Main'},"
-            "{'entries':[['e','']],'name':'Empty kept'},{'entries':[['ü','𝄞']],'name':'<&>'},"
-            "{'entries':[['\xEF\xBB\xBFn','\xEF\xBB\xBF\xEF\xBB\xBFv\xEF\xBB\xBF']],'name':'\xEF\xBB\xBFS'}]\n");
+            "[{'name':'Main','entries':[['Title','File'],['Quit','Ex\\'it\\r\\n'],['blank',' ']]},"
+            "{'name':'Empty kept','entries':[['e','']]},{'name':'<&>','entries':[['ü','𝄞']]},"
+            "{'name':'\xEF\xBB\xBFS','entries':[['\xEF\xBB\xBFn','\xEF\xBB\xBF\xEF\xBB\xBFv\xEF\xBB\xBF']]}]\n");
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
         const TToolRun write = RunTool({"write", "--keep-empty", out}, json);
@@ -250,7 +235,11 @@ private slots:
             QVERIFY(old.setPermissions(readWrite));
         }
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch));
-        const TToolRun run = RunTool({"write", out}, EntriesJson(3), {}, DropRoot);
+        // A state folder the user the tool runs as can write, for the copy of the old contents.
+        QTemporaryDir state;
+        QVERIFY(QFile::setPermissions(state.path(), readWrite | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const TToolRun run =
+            RunTool({"write", out}, EntriesJson(3), {{QStringLiteral("XDG_STATE_HOME"), state.path()}}, DropRoot);
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner));
         if (run.ExitCode == CannotSetUp)
             QSKIP("this machine cannot run a process as another user");
@@ -266,6 +255,69 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  exists ? QStringList{"out.xml"} : QStringList{});
+    }
+
+    // A name that is not valid UTF-8 cannot be given back byte for byte: it is
+    // refused, never turned into another name.
+    void argumentThatIsNotUtf8IsRefused()
+    {
+        QTemporaryDir dir;
+        const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff.xml";
+        const TToolRun run = RunTool({}, Json("[{'name':'A','entries':[['x','1']]}]"), {}, [&bad] {
+            ::execl(LINGRID_TOOL, "lingrid-tool", "write", bad.constData(), static_cast<char*>(nullptr));
+        });
+        QCOMPARE(run.Err, "lingrid-tool: the argument \"" + QFile::decodeName(bad).toUtf8()
+                              + "\" is not valid UTF-8, the encoding of file names here; a file of that name "
+                                "cannot be used\n");
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A save written in place (the file has another name) and killed while it
+    // writes: the next load finds the old contents or the new ones whole.
+    void killedInPlaceSaveIsUndone()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        // Large enough that the write is still going when the change shows.
+        const QByteArray oldJson = EntriesJson(200000);
+        const QByteArray newJson = QByteArray(oldJson).replace('x', 'y');
+        QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("other.xml")).constData()),
+                 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        constexpr off_t Watched = 4096;
+        const QByteArray watched = ReadAll(out).mid(Watched, 64);
+        const auto changed = [&] {
+            char now[64];
+            return ::pread(file.handle(), now, sizeof now, Watched) != 64 || QByteArray(now, 64) != watched;
+        };
+        int killed = 0;
+        for (int round = 0; round < 3; ++round) {
+            QProcess tool;
+            tool.start(QStringLiteral(LINGRID_TOOL), {"write", out});
+            tool.write(newJson);
+            tool.closeWriteChannel();
+            // Killed as soon as the new contents begin to show.
+            while (!tool.waitForFinished(0)) {
+                if (changed()) {
+                    ::kill(pid_t(tool.processId()), SIGKILL);
+                    ++killed;
+                    break;
+                }
+            }
+            tool.waitForFinished(-1);
+            const TToolRun dump = RunTool({"dump", out});
+            QCOMPARE(dump.ExitCode, 0);
+            QVERIFY2(dump.Out == oldJson + '\n' || dump.Out == newJson + '\n', "the file is torn");
+            QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        }
+        QVERIFY(killed > 0);
+        const QString copies = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/lingrid/unfinished-saves");
+        QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other.xml", "out.xml"}));
     }
 
     // A leading U+FEFF is part of a file name or text given on the command line.
@@ -284,7 +336,7 @@ private slots:
         const TToolRun write = RunTool({"write", name}, Json("[{'name':'A','entries':[['x','1']]}]"));
         QVERIFY(QDir::setCurrent(previous));
         QCOMPARE(dump.Err, QByteArray());
-        QVERIFY(dump.Out.startsWith(Json("[{'entries':[['A','one']")));
+        QVERIFY(dump.Out.startsWith(Json("[{'name':'Main','entries':[['A','one']")));
         QCOMPARE(write.ExitCode, 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
     }
@@ -316,7 +368,7 @@ private slots:
         for (const rlim_t extra : {rlim_t(0), 2 * Step, 4 * Step, 8 * Step, 16 * Step}) {
             const TToolRun run = RunToolInAddressSpace({"dump", path}, least + extra);
             if (run.ExitCode == 0) {
-                QVERIFY(run.Out.startsWith(Json("[{'entries':[['Item0','Some text 0']")));
+                QVERIFY(run.Out.startsWith(Json("[{'name':'Main','entries':[['Item0','Some text 0']")));
                 continue;
             }
             QCOMPARE(run.Err, "lingrid-tool: Not enough memory to load " + path.toUtf8() + '\n');
@@ -336,15 +388,17 @@ private slots:
         QTest::addColumn<QByteArray>("err");
         QTest::addColumn<QByteArray>("dumped"); // OUT afterwards
         QTest::newRow("merged sections") << QStringList{} << Fixture("merge-sections.xml") << 0 << QByteArray()
-                                         << Json("[{'entries':[['A','one'],['b','2'],['c','3']],'name':'Main'},"
-                                                 "{'entries':[['o','0']],'name':'Other'}]" "\n");
+                                         << Json("[{'name':'Main','entries':[['A','one'],['b','2'],['c','3']]},"
+                                                 "{'name':'Other','entries':[['o','0']]}]" "\n");
         QTest::newRow("keep empty") << QStringList{"--keep-empty"} << Fixture("empty-entries.xml") << 0 << QByteArray()
-                                    << Json("[{'entries':[['x',''],['y',''],['z','3']],'name':'A'},"
-                                            "{'entries':[['e','']],'name':'Blank'}]" "\n");
+                                    << Json("[{'name':'A','entries':[['x',''],['y',''],['z','3']]},"
+                                            "{'name':'Blank','entries':[['e','']]}]" "\n");
         QTest::newRow("parse error") << QStringList{} << Fixture("missing-end-tag.xml") << 1
-                                     << QByteArray("lingrid-tool: mismatched tag") << Json("[{'entries':[['old','1']],'name':'Kept'}]\n");
+                                     << Fixture("missing-end-tag.xml").toUtf8() + ":3:40: mismatched tag"
+                                     << Json("[{'name':'Kept','entries':[['old','1']]}]\n");
         QTest::newRow("no such file") << QStringList{} << QStringLiteral("/nonexistent/in.xml") << 1
-                                      << QByteArray("lingrid-tool: ") << Json("[{'entries':[['old','1']],'name':'Kept'}]\n");
+                                      << QByteArray("/nonexistent/in.xml: No such file or directory\n")
+                                      << Json("[{'name':'Kept','entries':[['old','1']]}]\n");
     }
     void copy()
     {
@@ -382,6 +436,7 @@ private slots:
         }
     }
 
+    // Every command of --help is in the README's list too.
     void helpListsCommands()
     {
         const TToolRun run = RunTool({"--help"});
@@ -389,6 +444,23 @@ private slots:
         QVERIFY(run.Out.contains("dump [--keep-empty] FILE"));
         QVERIFY(run.Out.contains("write [--keep-empty] OUT"));
         QVERIFY(run.Out.contains("copy [--keep-empty] IN OUT"));
+        const QByteArray readme = ReadAll(QStringLiteral(LINGRID_README));
+        const QByteArray commands = run.Out.mid(run.Out.indexOf("Commands:\n"));
+        static const QRegularExpression command(QStringLiteral("^  ([a-z]+) "), QRegularExpression::MultilineOption);
+        int listed = 0;
+        for (const QRegularExpressionMatch& m : command.globalMatch(QString::fromUtf8(commands))) {
+            ++listed;
+            QVERIFY2(readme.contains("    lingrid-tool " + m.captured(1).toUtf8() + ' '), qPrintable(m.captured(1)));
+        }
+        QCOMPARE(listed, 16);
+    }
+
+    void version()
+    {
+        const TToolRun run = RunTool({"--version"});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, QByteArray("lingrid-tool 0.1.0.1\n"));
+        QVERIFY(run.Err.isEmpty());
     }
 
     // Random bytes, and random damage to a good file and good JSON: an answer, never a crash.

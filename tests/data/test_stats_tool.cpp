@@ -55,9 +55,10 @@ private slots:
         const QByteArray usage("Usage: lingrid-tool stats GLOBALIZED TRANSLATION [--text]\n");
         QTest::newRow("missing translation")
             << QStringList{Files[0], Fixture("no-such-file.xml")} << 1
-            << ("lingrid-tool: Cannot open file \"" + Fixture("no-such-file.xml") + u'"').toUtf8();
+            << (Fixture("no-such-file.xml") + ": No such file or directory\n").toUtf8();
         QTest::newRow("broken globalized file")
-            << QStringList{Fixture("missing-end-tag.xml"), Files[1]} << 1 << QByteArray("lingrid-tool: ");
+            << QStringList{Fixture("missing-end-tag.xml"), Files[1]} << 1
+            << (Fixture("missing-end-tag.xml") + ":3:40: mismatched tag\n").toUtf8();
         QTest::newRow("one file") << QStringList{Files[0]} << 2 << usage;
         QTest::newRow("three files") << Files + QStringList{Files[0]} << 2 << usage;
         QTest::newRow("--text twice") << Files + QStringList{"--text", "--text"} << 2 << usage;

@@ -2,6 +2,7 @@
 // session and the layout; and the Translate To column filling the grid.
 #include "TMainWindowFixture.h"
 #include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
 #include "ui/UCellText.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QtTest>
 
@@ -76,6 +78,36 @@ private slots:
         QFETCH(QStringList, list);
         QFETCH(QString, path);
         QTEST(WithRecent(list, path), "expected");
+    }
+
+    // The state file of earlier versions moves to its new name once; a
+    // target's ini of that name is left alone.
+    void stateFileMovesFromItsOldName_data()
+    {
+        QTest::addColumn<bool>("earlierState");
+        QTest::newRow("earlier state") << true;
+        QTest::newRow("a target's ini") << false;
+    }
+    void stateFileMovesFromItsOldName()
+    {
+        QFETCH(bool, earlierState);
+        const QString ini = QStringLiteral("/srv/target/Lingrid.ini");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lingrid/");
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + QStringLiteral("editor-state.ini"));
+        const QByteArray old = earlierState
+            ? "[target-" + TargetKey(ini).toUtf8() + "]\nrecentTranslations=/srv/target/lang/fi.xml\n"
+            : QByteArray("[Target0]\nGlobalizedFileName=Globalized.xml\n");
+        QFile oldFile(folder + QStringLiteral("lingrid.ini"));
+        QVERIFY(oldFile.open(QIODevice::WriteOnly) && oldFile.write(old) == old.size());
+        oldFile.close();
+
+        const QStringList recent = TTargetMemory(ini).Recent(TRecentKind::Translations);
+        QCOMPARE(recent, earlierState ? QStringList{"/srv/target/lang/fi.xml"} : QStringList{});
+        QCOMPARE(oldFile.exists(), !earlierState);
+        QVERIFY(QFile::exists(folder + QStringLiteral("editor-state.ini")));
+        QFile::remove(oldFile.fileName());
     }
 
     void recentTranslationsPerTargetNewestFirstLimited()

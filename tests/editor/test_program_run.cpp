@@ -236,7 +236,7 @@ private slots:
             if (TfrmMain* w = MainWindow())
                 w->close();
         });
-        QCOMPARE(RunEditor(), 0);
+        QCOMPARE(RunEditor(), 1);
         QFETCH(QString, message);
         QCOMPARE(f.Dialogs.Texts().size(), 1);
         QCOMPARE(f.Dialogs.Texts()[0].section(u'\n', 0, 2), message);

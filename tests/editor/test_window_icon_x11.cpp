@@ -1,6 +1,6 @@
-// On a real X server (the test runs under its own Xvfb): the program's
-// windows carry their icon in _NET_WM_ICON, where window managers and task
-// bars look for it.
+// On a real X server (the test runs under its own Xvfb): what window
+// managers and task bars read of the program's windows, their icon in
+// _NET_WM_ICON and their title in _NET_WM_NAME.
 #include "TMainWindowFixture.h"
 #include "editor/UProgram.h"
 #include "ui/UHelp.h"
@@ -57,6 +57,32 @@ private slots:
         QCOMPARE(properties.size(), 2);
         for (const QString& property : properties)
             QVERIFY2(property.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL) =")), qPrintable(property));
+    }
+
+    // The help window's title is the help file's name alone; with no file
+    // named it is empty, not the program's name.
+    void helpWindowTitle_data()
+    {
+        QTest::addColumn<QString>("helpFile");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("file") << "{app}/Help.rtf" << "Help.rtf";
+        QTest::newRow("none") << "" << "";
+    }
+    void helpWindowTitle()
+    {
+        QFETCH(QString, helpFile);
+        TMainWindowFixture f;
+        f.WriteStandardTarget(QStringLiteral("Orvo"), TMainWindowFixture::StandardGroups(), {{"HelpFile", helpFile}});
+        f.WriteFile(QStringLiteral("Help.rtf"), R"({\rtf1 Help.\par})");
+        TfrmMain& w = f.Show();
+        w.acHelp->trigger();
+        TfrmHelp* help = HelpWindowsManager.Window(0);
+        QVERIFY(help && QTest::qWaitForWindowExposed(help));
+        static const QRegularExpression quoted(QStringLiteral("= \"(.*)\"$"));
+        const QRegularExpressionMatch name = quoted.match(WindowProperty(help, "_NET_WM_NAME"));
+        QVERIFY(name.hasMatch());
+        QTEST(name.captured(1).trimmed(), "title");
+        delete help;
     }
 };
 

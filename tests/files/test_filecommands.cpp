@@ -564,8 +564,13 @@ private slots:
         const QByteArray broken = "<settings><section name=\"Main\"><entry name=\"Title\">Kaputt</entry>";
         const QByteArray unnamed = "<settings><section name=\"Main\"><entry name=\"Title\">Kaputt</entry></section>"
                                    "<section><entry name=\"x\">y</entry></section></settings>";
-        const QString noName = QStringLiteral("Could not convert variant of type (Null) into type (OleStr)");
-        QTest::newRow("open, not well-formed") << int(OpenCommand) << broken << QString();
+        // The box: the message, then the file and the place in it (%1: the file).
+        const QString noName = QStringLiteral("Could not convert variant of type (Null) into type (OleStr)"
+                                              "\r\n\r\nFile: %1\r\nLine: 1\r\nColumn: 76.");
+        QTest::newRow("open, not well-formed")
+            << int(OpenCommand) << broken
+            << QStringLiteral("no element found\r\nLine: 1\r\n<settings><section name=\"Main\"><entry na"
+                              "\r\n\r\nFile: %1\r\nColumn: 66.");
         QTest::newRow("open, second section unnamed") << int(OpenCommand) << unnamed << noName;
         QTest::newRow("open, no such file") << int(OpenCommand) << QByteArray() << QString();
         QTest::newRow("translate from, second section unnamed") << int(TranslateFromCommand) << unnamed << noName;
@@ -604,8 +609,8 @@ private slots:
         QCOMPARE(shown.Icon, QMessageBox::Critical);
         if (content.isNull())
             QCOMPARE(shown.Text, QStringLiteral("File does not exist: ") + bad + u'.');
-        else if (!error.isEmpty())
-            QCOMPARE(shown.Text, error);
+        else
+            QCOMPARE(shown.Text, error.arg(bad));
         QCOMPARE(TableText(f.To()), QStringLiteral("Main:Title=Neu"));
         QCOMPARE(TableText(f.From()), QStringLiteral("Main:Title=Title"));
         QCOMPARE(f.ToFileName(), QStringLiteral("de.xml"));

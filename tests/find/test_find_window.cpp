@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -156,6 +157,28 @@ private slots:
         QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 matches"));
     }
 
+    // A pattern that runs into the match limit ends the count and Find Next
+    // with a clear word; the next pattern counts again.
+    void costlyPatternGivesUp()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        f.From().SetValue(QStringLiteral("Dialogs"), QStringLiteral("Yes"), QString(30, u'a') + u'!');
+        f.TablesFilled();
+        Press(w, Qt::CTRL | Qt::Key_F);
+        w.FindBar->RegexButton->setChecked(true);
+        // Every ID would match before the costly text is tried.
+        w.FindBar->IdColumnButton->setChecked(false);
+        w.FindBar->FindEdit->setText(QStringLiteral(R"((\w+\s?)+$)"));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("Pattern too costly"));
+        Press(w, Qt::Key_Return);
+        QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("Pattern too costly"));
+        w.FindBar->FindEdit->setText(QStringLiteral("^from (Yes|OK)$"));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("1 matches"));
+    }
+
     // Find Next sees every change of the tables: typing, its undo, another
     // reference file and a change of a whole group.
     void findNextFollowsChanges()
@@ -223,6 +246,101 @@ private slots:
         QCOMPARE(f.CurrentGroupName(), group.isEmpty() ? QStringLiteral("Main") : group);
         QCOMPARE(w.sgMain->Row(), row);
         QCOMPARE(w.FindBar->NoteLabel->text(), group.isEmpty() ? QStringLiteral("No ID \"%1\"").arg(id) : QString());
+    }
+
+    // The bar fits whatever width the window allows: opening it, a count and
+    // a long note never widen the window, also at its narrowest; the bar
+    // grows taller instead, every control of it whole.
+    void barNeverWidensTheWindow_data()
+    {
+        QTest::addColumn<bool>("narrowest");
+        QTest::newRow("narrowest") << true;
+        QTest::newRow("as opened") << false;
+    }
+    void barNeverWidensTheWindow()
+    {
+        QFETCH(bool, narrowest);
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        const int least = w.minimumSizeHint().width();
+        if (narrowest)
+            w.resize(least, w.height());
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int width = w.width();
+
+        FindFirst(w, QStringLiteral("from"));
+        QTRY_VERIFY(w.FindBar->CountLabel->text().contains(QStringLiteral(" of ")));
+        w.FindBar->ShowNote(QStringLiteral("No ID \"%1\"").arg(QString(300, u'x')), true);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(w.minimumSizeHint().width(), least);
+        QCOMPARE(w.width(), width);
+        for (QWidget* control : w.FindBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisible())
+                QVERIFY2(w.FindBar->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QCOMPARE(w.FindBar->height(), w.FindBar->heightForWidth(w.FindBar->width()));
+
+        Press(w, Qt::Key_Escape);
+        w.FindBar->hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(w.width(), width);
+    }
+
+    // While the bar has the focus each underlined letter reaches its control,
+    // never the field's text nor a menu; the window's keys work from every
+    // control of the bar.
+    void barKeysFromEveryControl()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        Press(w, Qt::CTRL | Qt::Key_F);
+        QTest::keyClicks(w.FindBar->FindEdit, QStringLiteral("x"));
+        QStringList letters;
+        for (QToolButton* toggle : w.FindBar->findChildren<QToolButton*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(toggle->text());
+            if (mnemonic.isEmpty())
+                continue;
+            letters.append(mnemonic.toString());
+            w.FindBar->FindEdit->setFocus();
+            const bool checked = toggle->isChecked();
+            Press(w, mnemonic[0]);
+            // A button shows the press for a moment before it clicks.
+            QTRY_VERIFY2(toggle->isChecked() != checked, qPrintable(toggle->text()));
+            QVERIFY(!QApplication::activePopupWidget());
+        }
+        for (QLabel* label : w.FindBar->findChildren<QLabel*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+            if (mnemonic.isEmpty())
+                continue;
+            letters.append(mnemonic.toString());
+            w.FindBar->OnlyEmptyButton->setFocus();
+            Press(w, mnemonic[0]);
+            QVERIFY2(label->buddy()->hasFocus(), qPrintable(label->text()));
+        }
+        QCOMPARE(letters.size(), 10);
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        // Letters that are no mnemonic of the bar type nothing either.
+        w.FindBar->FindEdit->setFocus();
+        Press(w, Qt::ALT | Qt::Key_Q);
+        QCOMPARE(w.FindBar->FindEdit->text(), QStringLiteral("x"));
+
+        // The window's keys, Ctrl+X (Exit) among them, from every control.
+        QObject::disconnect(w.acExit, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy exits(w.acExit, &QAction::triggered);
+        int controls = 0;
+        for (QWidget* control : w.FindBar->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            ++controls;
+            control->setFocus();
+            Press(w, Qt::CTRL | Qt::Key_X);
+            QVERIFY2(exits.size() == controls, qPrintable(control->metaObject()->className()));
+        }
+        QVERIFY(controls >= 11);
+        QCOMPARE(w.FindBar->FindEdit->text(), QStringLiteral("x"));
     }
 
     // Only Empty shows the untranslated rows of the groups that have any; F8

@@ -1,8 +1,10 @@
 #include "TMainWindowFixture.h"
 #include "ui/UHelp.h"
 #include "ui/UMyHelp.h"
+#include "ui/URtfReader.h"
 
 #include <QAction>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -46,6 +48,31 @@ private slots:
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->windowTitle(), QString());
         QCOMPARE(help->reHelp->toPlainText(), QStringLiteral("reHelp"));
+    }
+
+    // The demo target's help names every key of the window's commands, and
+    // the keys of the cell editor.
+    void demoHelpNamesEveryKey()
+    {
+        QFile file(QStringLiteral(LINGRID_DEMO "Help.rtf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        QVERIFY(ReadRtf(QString::fromLatin1(file.readAll()), TRtfSourceChars::CodePageBytes, document));
+        const QString help = document.toPlainText();
+
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        QStringList keys{QStringLiteral("Shift+Enter")};
+        for (const QAction* action : w.actions())
+            for (const QKeySequence& key : action->shortcuts())
+                keys.append(key.toString(QKeySequence::NativeText));
+        QVERIFY(keys.size() > 20);
+        for (const QString& key : keys) {
+            const QRegularExpression named(QStringLiteral("(^|[^\\w+])") + QRegularExpression::escape(key)
+                                           + QStringLiteral("($|[^\\w+])"));
+            QVERIFY2(help.contains(named), qPrintable(key));
+        }
     }
 };
 

@@ -2,17 +2,22 @@
 // changed on disk.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
-#include "storage/UBackups.h"
 #include "settings/UUserFolders.h"
+#include "storage/UBackups.h"
+#include "storage/URecoveryJournal.h"
+#include "ui/URestoreVersion.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUndoStack>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +53,11 @@ QStringList Entries(TMainWindowFixture& f)
 QStringList Journals()
 {
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+QStringList Declined()
+{
+    return QDir(RecoveryFolder()).entryList({QStringLiteral("*.declined")}, QDir::Files);
 }
 
 }
@@ -195,6 +205,50 @@ private slots:
         QCOMPARE(f.Dialogs.Shown.size(), shown);
     }
 
+    // A previous version that cannot be kept costs one warning, never the save.
+    void saveGoesOnWithoutBackup()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        const QString backups = BackupFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
+        QVERIFY(QDir().mkpath(backups.section(u'/', 0, -3)));
+        QFile blocker(backups.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Type(f, QStringLiteral("1"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Warning);
+        QVERIFY(f.Dialogs.Texts().at(0).startsWith(QStringLiteral("Cannot keep the previous version of ")));
+        QVERIFY(Bytes(f.Folder() + QStringLiteral("lang/fi.xml")).contains("Otsikko1<"));
+        QVERIFY(!w.acSave->isEnabled());
+        QVERIFY(Journals().isEmpty());
+    }
+
+    // A named pipe put in the file's place is refused by Reload and by Save
+    // (its previous version included), never waited on; nothing typed is lost.
+    void namedPipeInPlaceOfTheFile()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("1"));
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f.Dialogs.Answer(QMessageBox::Yes);
+        Guarded([&] { w.CheckFileOnDisk(); });
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acSave->trigger();
+        const QString pipe = QStringLiteral("it is a named pipe, not a regular file");
+        const QStringList texts = f.Dialogs.Texts();
+        QVERIFY2(texts.filter(pipe).size() >= 3, qPrintable(texts.join(u'\n')));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko1"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(Journals().size(), 1);
+    }
+
     void reloadOffered_data()
     {
         QTest::addColumn<bool>("unsaved");
@@ -247,13 +301,28 @@ private slots:
         QVERIFY(Bytes(backups[4].Path).contains("Otsikko1<"));
         QCOMPARE(QDir(f.Folder() + QStringLiteral("lang")).entryList(QDir::Files), QStringList{"fi.xml"});
 
-        // Choose the third newest in the list.
+        // A damaged version cannot be chosen; the third newest shows how it
+        // differs from the open translation, and is chosen.
+        QFile damaged(backups[1].Path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write("<settings>") > 0);
+        damaged.close();
         QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<TfrmRestoreVersion*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QCOMPARE(dialog->comboBoxItems().size(), 5);
-            dialog->findChild<QComboBox*>()->setCurrentIndex(2);
-            dialog->accept();
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Restore Previous Version"));
+            QVERIFY(dialog->minimumWidth() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 150);
+            QCOMPARE(dialog->lbVersions->count(), 5);
+            QCOMPARE(dialog->lbVersions->currentRow(), 0);
+            dialog->lbVersions->setCurrentRow(1);
+            QVERIFY(dialog->lblPreview->text().startsWith(QStringLiteral("This version cannot be read: ")));
+            QVERIFY(!dialog->btnRestore->isEnabled());
+            dialog->lbVersions->setCurrentRow(2);
+            QCOMPARE(dialog->lblPreview->text(), QStringLiteral("1 text differs from the open translation:"));
+            QCOMPARE(dialog->tvPreview->topLevelItemCount(), 1);
+            const QTreeWidgetItem* row = dialog->tvPreview->topLevelItem(0);
+            QCOMPARE(QStringList({row->text(0), row->text(1), row->text(2)}),
+                     QStringList({"Main/Title", "Otsikko123", "Otsikko123456"}));
+            dialog->btnRestore->click();
         });
         w.acRestorePreviousVersion->trigger();
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko123"));
@@ -323,6 +392,87 @@ private slots:
         w.acSave->trigger();
         QVERIFY(Bytes(path).contains("Joo"));
         QVERIFY(Journals().isEmpty());
+    }
+
+    // Declined changes get one more look at the next start, unless a save of
+    // their translation made them out of date first.
+    void declinedRecoveryIsKeptForOneMoreLook_data()
+    {
+        QTest::addColumn<QString>("between"); // what the editor declining them does
+        QTest::addColumn<QMessageBox::StandardButton>("second");
+        QTest::newRow("recovered the second time") << "nothing" << QMessageBox::Yes;
+        QTest::newRow("declined twice") << "nothing" << QMessageBox::No;
+        QTest::newRow("translation saved") << "save" << QMessageBox::NoButton;
+    }
+    void declinedRecoveryIsKeptForOneMoreLook()
+    {
+        QFETCH(QString, between);
+        QFETCH(QMessageBox::StandardButton, second);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("!"));
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Answer(QMessageBox::No);
+        TfrmMain& declining = f.Show();
+        QCOMPARE(f.Dialogs.Texts().filter(QStringLiteral("did not close normally")).size(), 1);
+        QCOMPARE(f.To().SectionCount(), 0);
+        QCOMPARE(Declined().size(), 1);
+        if (between == QStringLiteral("save")) {
+            files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
+            declining.acOpen->trigger();
+            Type(f, QStringLiteral("?"));
+            declining.acSave->trigger();
+            QVERIFY(Declined().isEmpty());
+        }
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Answer(second);
+        f.Show();
+        const QStringList asked = f.Dialogs.Texts().filter(QStringLiteral("did not close normally"));
+        if (second == QMessageBox::NoButton) {
+            QVERIFY(asked.isEmpty());
+            return;
+        }
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains(QStringLiteral("declined these changes before")));
+        QCOMPARE(f.To().GetValue(Main, Title), second == QMessageBox::Yes ? QStringLiteral("Otsikko!") : QString());
+        if (second == QMessageBox::No)
+            QVERIFY(Declined().isEmpty());
+    }
+
+    // A journal damaged in the middle is recovered as far as it reads, and
+    // the question says how many changes it lost.
+    void damagedJournalSaysWhatIsLost()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        WriteFinnish(f);
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QString journalPath;
+        {
+            auto journal = TRecoveryJournal::Start(f.Folder() + QStringLiteral("Lingrid.ini"),
+                                                   {QStringLiteral("fi.xml"), path, true, {}});
+            journalPath = journal->Path();
+            for (const char* text : {"one", "two", "three"})
+                journal->Append({TTableChange::SetEntry, Main, Title, QString::fromLatin1(text)});
+        }
+        QFile file(journalPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[bytes.indexOf(QByteArray("\0t\0w\0o", 6)) + 1] = 'X';
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        f.Dialogs.Answer(QMessageBox::Yes);
+        f.Show();
+        QVERIFY(f.Dialogs.Texts().at(0).endsWith(
+            QStringLiteral("The journal of these changes is damaged: 1 of them cannot be recovered.")));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("three"));
     }
 
     // A journal that cannot be written is reported once and loses no edit.

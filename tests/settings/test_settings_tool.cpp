@@ -90,6 +90,9 @@ private slots:
         QVERIFY(json.value("Title").toString().startsWith(QStringLiteral("Lingrid v. 0.1.0.1 - ")));
         if (content.isEmpty() || content.startsWith('\xFF') || !exists)
             QCOMPARE(json.value("ReadOnlyColor").toInt(), 15780518);
+        // Only a missing file is worth a word: the defaults may come from a typo.
+        QCOMPARE(run.Err, exists ? QByteArray()
+                                 : "lingrid-tool: " + path.toUtf8() + " does not exist; these are the defaults\n");
     }
 
     void unreadableSettings()

@@ -1,0 +1,14 @@
+#include "ui/UActionKeys.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QWidget>
+
+bool IsEnabledActionKey(const QWidget* window, const QKeyEvent* event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction* action : window->actions())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
