@@ -2,6 +2,7 @@
 #include "editor/UMain.h"
 
 #include "editor/UFindState.h"
+#include "editor/UMemoryState.h"
 #include "editor/UStringGridEx.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
@@ -69,6 +70,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
+    CreateMemoryDisplay();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);
