@@ -70,12 +70,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
-    CreateMemoryDisplay();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
+    CreateMemoryDisplay();
     RestoreWindowLayout();
 }
 

@@ -12,6 +12,7 @@
 #include "exchange/UExchangeUnits.h"
 #include "memory/UMemoryDatabase.h"
 #include "memory/UMemoryLanguages.h"
+#include "memory/UMemoryStore.h"
 #include "memory/UPretranslate.h"
 #include "session/UTranslationSession.h"
 #include "settings/UUserFolders.h"
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -43,6 +45,19 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// The row's own text as its file was last saved is no suggestion for it,
+// unless other files hold the same translation.
+std::vector<TSuggestion> WithoutOwnRow(const std::vector<TSuggestion>& suggestions, const QString& file,
+                                       const QString& id)
+{
+    std::vector<TSuggestion> others;
+    for (const TSuggestion& suggestion : suggestions)
+        if (suggestion.Kind != TOriginKind::LanguageFile || suggestion.OtherOrigins > 0 || suggestion.Id != id
+            || suggestion.Origin != file)
+            others.push_back(suggestion);
+    return others;
+}
+
 } // namespace
 
 void TfrmMain::CreateMemoryDisplay()
@@ -53,6 +68,10 @@ void TfrmMain::CreateMemoryDisplay()
     SuggestionsPanel->setObjectName(QStringLiteral("SuggestionsPanel"));
     addDockWidget(Qt::RightDockWidgetArea, SuggestionsPanel);
     resizeDocks({SuggestionsPanel}, {PanelWidth}, Qt::Horizontal);
+    // The panel comes beside the designed client area, which keeps its size:
+    // the grid shows its three columns as before.
+    resize(width() + PanelWidth + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this),
+           height());
 
     const QString category = QStringLiteral("Translation");
     acShowSuggestions = SuggestionsPanel->toggleViewAction();
@@ -93,7 +112,8 @@ void TfrmMain::ConnectMemory()
             [this](const QString& text, const QString& id, const std::vector<TSuggestion>& suggestions) {
                 // An answer for a row the cursor has left is moot.
                 if (text == FMemoryState->AskedText && id == FMemoryState->AskedId)
-                    SuggestionsPanel->ShowSuggestions(text, suggestions);
+                    SuggestionsPanel->ShowSuggestions(
+                        text, WithoutOwnRow(suggestions, OriginPath(FSession->FilePath()), id));
             });
     connect(service, &TMemoryService::FillProgress, this, [this](int done, int total) {
         const QLocale locale;

@@ -108,7 +108,7 @@ private slots:
 
         // The same text first, from the file and row it was made in; then a
         // text one word away, that word marked.
-        w.GotoEntry(QStringLiteral("Main"), 0);
+        w.GotoEntry(QStringLiteral("Dialogs"), 2);
         QTRY_COMPARE(Translations(panel),
                      (QStringList{QStringLiteral("Die Datei öffnen"), QStringLiteral("Die Datei speichern")}));
         QCOMPARE(panel.Item(0)->ScoreLabel->text(), QStringLiteral("100 %"));
@@ -120,10 +120,13 @@ private slots:
                  qPrintable(panel.Item(1)->SourceLabel->text()));
         QVERIFY(w.acInsertSuggestion[1]->isEnabled());
 
+        // A row's own text as saved is no suggestion for it.
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        QTRY_COMPARE(Translations(panel), QStringList{QStringLiteral("Die Datei speichern")});
+
         // A text like one of the memory's: "file" against "files".
         w.GotoEntry(QStringLiteral("Main"), 1);
-        QTRY_COMPARE(panel.Item(0)->ScoreLabel->text() == QStringLiteral("100 %"), false);
-        QCOMPARE(Translations(panel), QStringList{QStringLiteral("Die Datei öffnen")});
+        QTRY_COMPARE(Translations(panel), QStringList{QStringLiteral("Die Datei öffnen")});
         const int score = panel.Suggestion(0).Score;
         QVERIFY2(score >= 60 && score < 100, qPrintable(QString::number(score)));
         QVERIFY(panel.Item(0)->SourceLabel->isVisibleTo(w.SuggestionsPanel));
