@@ -18,6 +18,14 @@ QString Html(QStringView text)
     return text.toString().toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }
 
+const QString ChangedMark = QStringLiteral("<span style=\"background-color:#ffe08a; color:#000000\">");
+const QString AddedMark = QStringLiteral("<span style=\"background-color:#c8ecc8; color:#000000\">");
+
+QString Marked(const QString& mark, QStringView text)
+{
+    return mark + Html(text) + QStringLiteral("</span>");
+}
+
 // The text as HTML with each range set off as a word that differs.
 QString MarkedHtml(const QString& text, const std::vector<TTextRange>& ranges)
 {
@@ -25,11 +33,25 @@ QString MarkedHtml(const QString& text, const std::vector<TTextRange>& ranges)
     qsizetype at = 0;
     for (const TTextRange& range : ranges) {
         html += Html(QStringView(text).mid(at, range.Start - at));
-        html += QStringLiteral("<span style=\"background-color:#ffe08a; color:#000000\">")
-            + Html(QStringView(text).mid(range.Start, range.Length)) + QStringLiteral("</span>");
+        html += Marked(ChangedMark, QStringView(text).mid(range.Start, range.Length));
         at = range.Start + range.Length;
     }
     return html + Html(QStringView(text).mid(at));
+}
+
+// The memory's source with the words that differ from the reference marked,
+// followed by what the reference has instead, so that a word the source
+// lacks shows too.
+QString DifferenceHtml(const QString& reference, const QString& source)
+{
+    const TWordDiff diff = WordDiff(reference, source);
+    QString html = MarkedHtml(source, diff.Other);
+    if (diff.Text.empty())
+        return html;
+    QStringList instead;
+    for (const TTextRange& range : diff.Text)
+        instead << Marked(AddedMark, QStringView(reference).mid(range.Start, range.Length));
+    return html + QStringLiteral(" &rarr; ") + instead.join(QStringLiteral(" … "));
 }
 
 // "Deutsch.xml · Main/Open", with "+2 more" when other origins hold the same translation.
@@ -110,7 +132,7 @@ void TSuggestionItem::Show(const TSuggestion& suggestion, const QString& referen
     // For the same text the reference in the grid says it all.
     SourceLabel->setVisible(suggestion.Score < 100);
     if (suggestion.Score < 100)
-        SourceLabel->setText(MarkedHtml(suggestion.Source, WordDiff(reference, suggestion.Source).Other));
+        SourceLabel->setText(DifferenceHtml(reference, suggestion.Source));
     OriginLabel->setText(OriginText(suggestion));
     OriginLabel->setToolTip(suggestion.Origin
                             + (suggestion.Time > 0 ? QStringLiteral("\n")

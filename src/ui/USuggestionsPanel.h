@@ -24,7 +24,10 @@ public:
     QLabel* KeyLabel = nullptr;         // "Ctrl+1"
     QLabel* ScoreLabel = nullptr;       // "92 %"
     QLabel* TranslationLabel = nullptr;
-    QLabel* SourceLabel = nullptr;      // rich text; hidden for the same text
+    // Rich text: the memory's source, the words that differ from the
+    // reference marked, then the reference's words instead; hidden for the
+    // same text.
+    QLabel* SourceLabel = nullptr;
     QLabel* OriginLabel = nullptr;      // "Deutsch.xml · Main/Open"
 
 signals:

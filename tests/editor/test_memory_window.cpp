@@ -116,7 +116,8 @@ private slots:
         QVERIFY(panel.Item(0)->SourceLabel->isHidden());
         QVERIFY(panel.Suggestion(1).Score < 100);
         QCOMPARE(panel.Item(1)->OriginLabel->text(), QStringLiteral("Deutsch.xml · Main/Save"));
-        QVERIFY2(panel.Item(1)->SourceLabel->text().contains(QRegularExpression(QStringLiteral("<span[^>]*>Save</span> the file"))),
+        QVERIFY2(panel.Item(1)->SourceLabel->text().contains(
+                     QRegularExpression(QStringLiteral("<span[^>]*>Save</span> the file &rarr; <span[^>]*>Open</span>$"))),
                  qPrintable(panel.Item(1)->SourceLabel->text()));
         QVERIFY(w.acInsertSuggestion[1]->isEnabled());
 
@@ -130,7 +131,8 @@ private slots:
         const int score = panel.Suggestion(0).Score;
         QVERIFY2(score >= 60 && score < 100, qPrintable(QString::number(score)));
         QVERIFY(panel.Item(0)->SourceLabel->isVisibleTo(w.SuggestionsPanel));
-        QVERIFY2(panel.Item(0)->SourceLabel->text().contains(QRegularExpression(QStringLiteral("Open the <span[^>]*>file</span>"))),
+        QVERIFY2(panel.Item(0)->SourceLabel->text().contains(
+                     QRegularExpression(QStringLiteral("Open the <span[^>]*>file</span> &rarr; <span[^>]*>files</span>$"))),
                  qPrintable(panel.Item(0)->SourceLabel->text()));
         QVERIFY(w.acInsertSuggestion[0]->isEnabled());
         QVERIFY(!w.acInsertSuggestion[1]->isEnabled());
