@@ -350,6 +350,8 @@ private:
     void ConnectMemory();
     void FillMemory();
     void ShowMemoryFilled(const TFillReport& report);
+    // Ctrl+1 … Ctrl+Count are enabled, so that a key without a suggestion reaches the cell editor.
+    void EnableInsertKeys(int Count);
     // Why the memory cannot be asked yet (no reference, no language), else empty.
     QString MemoryLanguagesNote() const;
     // The current row as the memory's tables count it.

@@ -81,8 +81,7 @@ void TfrmMain::CreateMemoryDisplay()
     acFillFromMemory = NewAction(QStringLiteral("Fill From Memory"), category,
                                  QStringLiteral("Fills every empty row whose reference text the memory holds"), {},
                                  -1, &TfrmMain::acFillFromMemoryExecute);
-    // Ctrl+1 … Ctrl+9, enabled while the panel shows that many suggestions,
-    // so that a key without one reaches the cell editor.
+    // Ctrl+1 … Ctrl+9 (see EnableInsertKeys).
     for (int i = 0; i < SuggestionLimit; ++i) {
         auto* action = new QAction(QStringLiteral("Insert Suggestion %1").arg(i + 1), ActionManager1);
         action->setProperty("category", category);
@@ -111,9 +110,11 @@ void TfrmMain::ConnectMemory()
     connect(service, &TMemoryService::SuggestionsReady, this,
             [this](const QString& text, const QString& id, const std::vector<TSuggestion>& suggestions) {
                 // An answer for a row the cursor has left is moot.
-                if (text == FMemoryState->AskedText && id == FMemoryState->AskedId)
-                    SuggestionsPanel->ShowSuggestions(
-                        text, WithoutOwnRow(suggestions, OriginPath(FSession->FilePath()), id));
+                if (text != FMemoryState->AskedText || id != FMemoryState->AskedId)
+                    return;
+                FMemoryState->Answered = true;
+                SuggestionsPanel->ShowSuggestions(text,
+                                                  WithoutOwnRow(suggestions, OriginPath(FSession->FilePath()), id));
             });
     connect(service, &TMemoryService::FillProgress, this, [this](int done, int total) {
         const QLocale locale;
@@ -164,10 +165,7 @@ void TfrmMain::ConnectMemory()
     connect(SuggestionsPanel, &TSuggestionsPanel::GotoRequested, this, [this](TRowPos row) {
         Guarded([&] { GotoEntry(FSession->Groups().GroupName(row.Group), row.Index); });
     });
-    connect(SuggestionsPanel, &TSuggestionsPanel::CountChanged, this, [this](int count) {
-        for (qsizetype i = 0; i < acInsertSuggestion.size(); ++i)
-            acInsertSuggestion[i]->setEnabled(i < count);
-    });
+    connect(SuggestionsPanel, &TSuggestionsPanel::CountChanged, this, &TfrmMain::EnableInsertKeys);
     // A hidden panel asks nothing; shown again, it catches up.
     connect(SuggestionsPanel, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
@@ -233,8 +231,11 @@ void TfrmMain::AskSuggestions()
     TMemoryState& memory = *FMemoryState;
     memory.AskedText.clear();
     memory.AskedId.clear();
-    if (!SuggestionsPanel->isVisible())
+    memory.Answered = false;
+    if (!SuggestionsPanel->isVisible()) {
+        SuggestionsPanel->ShowNote({});
         return;
+    }
     if (!memory.Unavailable.isEmpty()) {
         SuggestionsPanel->ShowNote(memory.Unavailable
                                    + QStringLiteral("\n\nThe editor works on without suggestions."));
@@ -260,8 +261,16 @@ void TfrmMain::AskSuggestions()
     memory.Service.SetLanguages(LanguageOfFile(FSession->FromPath(), FExtension),
                                 LanguageOfFile(FSession->FileName(), FExtension));
     // The panel keeps the last row's suggestions until the answer comes, so
-    // that moving through the rows does not flicker.
+    // that moving through the rows does not flicker; they are not this row's
+    // to insert.
+    EnableInsertKeys(0);
     memory.Service.Suggest(text, memory.AskedId);
+}
+
+void TfrmMain::EnableInsertKeys(int Count)
+{
+    for (qsizetype i = 0; i < acInsertSuggestion.size(); ++i)
+        acInsertSuggestion[i]->setEnabled(i < Count);
 }
 
 void TfrmMain::ShowConsistency()
@@ -282,7 +291,8 @@ void TfrmMain::ShowConsistency()
 void TfrmMain::InsertSuggestion(int Index)
 {
     const TRowPos row = CursorRow();
-    if (Index < 0 || Index >= SuggestionsPanel->Count() || row.Group < 0 || row.Index < 0)
+    if (!FMemoryState->Answered || Index < 0 || Index >= SuggestionsPanel->Count() || row.Group < 0
+        || row.Index < 0)
         return;
     const QString text = SuggestionsPanel->Suggestion(Index).Translation;
     TCellEditor* editor = sgMain->InplaceEditor();

@@ -17,6 +17,8 @@ public:
     // The question the panel waits for: the current row's reference text and id.
     QString AskedText;
     QString AskedId;
+    // Whether the panel shows the answer to it: only then are its suggestions the row's.
+    bool Answered = false;
     // Why the memory cannot be had; empty while it can.
     QString Unavailable;
     // Folder fills asked for and not yet finished.

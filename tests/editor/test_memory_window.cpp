@@ -4,7 +4,6 @@
 // cannot be had.
 #include "TMainWindowFixture.h"
 #include "TScriptedDialogs.h"
-#include "TScriptedFileDialogs.h"
 #include "ui/UStatusPanel.h"
 #include "ui/USuggestionsPanel.h"
 
@@ -25,8 +24,7 @@ TMainWindowFixture::TSections Groups()
     };
 }
 
-// Opens lang/English.xml as the reference and lang/Deutsch.xml as the
-// translation, then waits until the memory has read the language folder.
+// Opens lang/English.xml as the reference and lang/Deutsch.xml as the translation.
 TfrmMain& ShowWithMemory(TMainWindowFixture& f)
 {
     f.WriteStandardTarget(QStringLiteral("Orvo"), Groups());
@@ -43,11 +41,8 @@ TfrmMain& ShowWithMemory(TMainWindowFixture& f)
                         {{"Main", {{"Open", "Die Datei öffnen"}, {"Save", "Die Datei speichern"}, {"Confirm", "Gut"}}},
                          {"Dialogs", {{"OK", "OK"}}}});
     TfrmMain& w = f.Show();
-    TScriptedFileDialogs files;
-    files.Choose(f.Folder() + QStringLiteral("lang/English.xml"));
-    w.acTranslateFrom->trigger();
-    files.Choose(f.Folder() + QStringLiteral("lang/Deutsch.xml"));
-    w.acOpen->trigger();
+    w.OpenReference(f.Folder() + QStringLiteral("lang/English.xml"));
+    w.OpenTranslation(f.Folder() + QStringLiteral("lang/Deutsch.xml"));
     return w;
 }
 
@@ -109,6 +104,9 @@ private slots:
         // The same text first, from the file and row it was made in; then a
         // text one word away, that word marked.
         w.GotoEntry(QStringLiteral("Dialogs"), 2);
+        // Until the row's answer comes, what the panel shows is not the row's to insert.
+        QTest::keyClick(f.Editor(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(Value(f, "Dialogs", "OpenButton"), QString());
         QTRY_COMPARE(Translations(panel),
                      (QStringList{QStringLiteral("Die Datei öffnen"), QStringLiteral("Die Datei speichern")}));
         QCOMPARE(panel.Item(0)->ScoreLabel->text(), QStringLiteral("100 %"));
