@@ -191,9 +191,11 @@ private slots:
         QTest::keyClick(f.Editor(), Qt::Key_F7, Qt::ControlModifier);
         QCOMPARE(dialogs.Texts().last(), QStringLiteral("No backward problem found."));
         // The items follow the menu's earlier ones.
-        const QList<QAction*> items = w.TranslationMenu()->actions();
-        QVERIFY(items.size() > 3);
-        QVERIFY(items[items.size() - 3]->text().startsWith(QStringLiteral("Next P&roblem")));
+        QStringList items;
+        for (const QAction* item : w.TranslationMenu()->actions())
+            items << item->text().section(u'\t', 0, 0);
+        QVERIFY(items.indexOf(QStringLiteral("Next P&roblem")) > items.indexOf(QStringLiteral("Only &Empty")));
+        QVERIFY(items.indexOf(QStringLiteral("Only &Empty")) >= 0);
     }
 
     void switchedOffRuleIsRemembered()

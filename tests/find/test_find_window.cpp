@@ -59,7 +59,7 @@ private slots:
             items.append(item->text());
         QCOMPARE(items, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
                                      "&Go to ID...\tCtrl+G", "Only &Empty", "", "Next P&roblem\tCtrl+F8",
-                                     "Previous Pro&blem\tCtrl+F7", "&Checks"}));
+                                     "Previous Pro&blem\tCtrl+F7", "&Checks", "", "S&uggestions", "Fill From &Memory"}));
         QVERIFY(w.TranslationMenu()->actions().at(items.indexOf("Only &Empty"))->isCheckable());
     }
 
