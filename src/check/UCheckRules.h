@@ -7,13 +7,15 @@
 #include <optional>
 #include <vector>
 
+class TSpeller;
+
 // The checks of one translated text against its reference text.
 
 enum class TCheckSeverity { Error, Warning, Note };
 
 // The rules in the order their problems are reported.
-enum class TCheckRule { Placeholders, Accelerator, LineBreaks, Whitespace, Punctuation, SameAsReference };
-constexpr int CheckRuleCount = 6;
+enum class TCheckRule { Placeholders, Accelerator, LineBreaks, Whitespace, Punctuation, SameAsReference, Spelling };
+constexpr int CheckRuleCount = 7;
 
 struct TCheckProblem {
     TCheckRule Rule;
@@ -41,5 +43,6 @@ std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QStri
 // The problems of translation against reference, at most one per rule, in rule
 // order. A row with an empty translation or an empty reference has none. Cheap
 // enough to run at every keystroke; allocates only for a problem found.
+// Without a speller the spelling rule finds nothing.
 std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
-                                            TDisabledRules disabled = {});
+                                            TDisabledRules disabled = {}, const TSpeller* spelling = nullptr);

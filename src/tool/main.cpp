@@ -21,6 +21,7 @@ static const char* const Usage =
     "  expand TEXT                print TEXT with its folder placeholder expanded\n"
     "  folders                    print the program and data folders as JSON\n"
     "  check --globalized G --from REF TRANSLATION [--skip IDS] [--json] [--strict]\n"
+    "        [--spelling [--spelling-lang L] [--words FILE]]\n"
     "                             print the problems of TRANSLATION against REF\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"
     "                             list (or delete) the entries G does not hold\n"
