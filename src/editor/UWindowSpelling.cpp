@@ -56,6 +56,7 @@ TWindowSpelling::TWindowSpelling(TfrmMain& window) : QObject(&window), FWindow(w
     window.StatusBar1->addWidget(NotePanel);
     NotePanel->hide();
 
+    window.sgMain->OnWavyStretches = [this](int col, int row) { return GridStretches(col, row); };
     // The grid opens its editor on the new cell before this runs.
     connect(window.sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Guarded([&] { AttachToEditor(); }); });
@@ -171,6 +172,17 @@ void TWindowSpelling::FillLanguageMenu()
     LanguageMenu->addSeparator();
     for (const QString& dictionary : SpellDictionaryNames())
         add(LanguageTitle(dictionary) + QStringLiteral("\t") + dictionary, dictionary);
+}
+
+QList<TTextStretch> TWindowSpelling::GridStretches(int col, int row) const
+{
+    QList<TTextStretch> stretches;
+    // Translate To cells; the window is torn down after the grid's last paint.
+    if (col != 2 || row == 0 || !FSpeller)
+        return stretches;
+    for (const TSpellWord& word : FSpeller->UnknownWords(FWindow.sgMain->Cells(col, row)))
+        stretches.append({int(word.Start), int(word.Length)});
+    return stretches;
 }
 
 void TWindowSpelling::AttachToEditor()

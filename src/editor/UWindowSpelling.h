@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/UWavyUnderline.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -58,6 +60,8 @@ private:
     // A word was accepted: everything spelt is spelt again.
     void Learnt();
     void AttachToEditor();
+    // The misspelt words of a shown Translate To cell.
+    QList<TTextStretch> GridStretches(int col, int row) const;
     void FillLanguageMenu();
     QString IniPath() const;
     QString FileName() const;

@@ -5,6 +5,7 @@
 #include "TScriptedDialogs.h"
 #include "TScriptedFileDialogs.h"
 #include "check/UCheckSettings.h"
+#include "editor/UStringGridEx.h"
 #include "editor/UWindowSpelling.h"
 #include "session/UTranslationSession.h"
 #include "spell/USpellLanguage.h"
@@ -113,6 +114,12 @@ private slots:
         f.Editor()->selectAll();
         QTest::keyClicks(f.Editor(), QStringLiteral("%s &Dateien OK Progamm"));
         QCOMPARE(Waves(f), QStringList{QStringLiteral("15+7")});
+        // The grid's Translate To cells get their waves too, its other columns none.
+        const QList<TTextStretch> title = w.sgMain->OnWavyStretches(2, 1);
+        QCOMPARE(title.size(), 1);
+        QCOMPARE((std::pair{title[0].Start, title[0].Length}), (std::pair{15, 7}));
+        QVERIFY(w.sgMain->OnWavyStretches(2, 2).isEmpty());
+        QVERIFY(w.sgMain->OnWavyStretches(1, 1).isEmpty());
         // The checks know it too, so Next Problem reaches it.
         QCOMPARE(SpellingNotes(w), QStringList{QStringLiteral("0: unknown word \"Progamm\"")});
     }
