@@ -3,6 +3,7 @@
 
 #include "editor/UFindState.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UWindowSpelling.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetMemory.h"
@@ -69,6 +70,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
+    Spelling = new TWindowSpelling(*this);
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

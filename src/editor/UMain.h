@@ -29,6 +29,7 @@ enum class TRecentKind;
 class TStatusPanel;
 class TStringGridEx;
 class TTranslationSession;
+class TWindowSpelling;
 enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -115,6 +116,8 @@ public:
     TStatusPanel* ProblemsPanel = nullptr;
     // "Checks" in "&Translation": one checkable item per rule, checked while it runs.
     QMenu* ChecksMenu = nullptr;
+    // Spelling (UWindowSpelling.h): underlines, suggestions, "Check Spelling".
+    TWindowSpelling* Spelling = nullptr;
     // Set on a group's count cell (column 1) while the group holds errors.
     static constexpr int GroupErrorsRole = Qt::UserRole + 1;
 

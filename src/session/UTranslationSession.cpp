@@ -245,7 +245,18 @@ void TTranslationSession::Save(bool titled)
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)
 {
     FDisabled = disabled;
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    Recheck();
+}
+
+void TTranslationSession::SetSpelling(const TSpeller* spelling)
+{
+    FSpelling = spelling;
+    Recheck();
+}
+
+void TTranslationSession::Recheck()
+{
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
     emit ChecksChanged();
 }
 
@@ -375,7 +386,7 @@ void TTranslationSession::Reindex(TSessionTable table)
         FRows.Build(*FGlobalized);
     if (table != TSessionTable::From)
         FProgress.Build(FRows, *FTo);
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
     FMatches.Invalidate();
 }
 

@@ -98,6 +98,10 @@ public:
     // Returns why it could not, else empty: that must not stop the save.
     [[nodiscard]] QString KeepPreviousVersion() const;
     void SetDisabledChecks(TDisabledRules disabled);
+    // The speller of the spelling rule, none to spell nothing; the caller
+    // keeps it alive while the session uses it. Checks every row again, so
+    // also after the speller learnt words.
+    void SetSpelling(const TSpeller* spelling);
     // Undo and redo a step; give the row it changed first (Index -1 for a
     // group it changed in no row), none when it changed no group.
     std::optional<TRowPos> Undo();
@@ -141,6 +145,7 @@ private:
     void FilledBehind();
 
     void Update(const TUpdate& update);
+    void Recheck();
     void Reindex(TSessionTable table);
     void ReindexSections(const TTableChanges& changes);
     void Journal(const TUpdate& update);
@@ -158,6 +163,7 @@ private:
     TProgressIndex FProgress;
     TProblemIndex FProblems;
     TDisabledRules FDisabled;
+    const TSpeller* FSpelling = nullptr;
     TMatchCache FMatches;
     QUndoStack* FHistory;
     std::optional<TRowPos> FLastChange;
