@@ -20,8 +20,9 @@ void InsertByRule(std::vector<TCheckProblem>& problems, TCheckProblem problem)
 
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
-                    TDisabledRules disabled, const TVoteOptions& options, const TSpeller* spelling,
-                    const std::function<void(int translation, TRowProblems row)>& found)
+                    TDisabledRules disabled, const TVoteOptions& options,
+                    const std::function<void(int translation, TRowProblems row)>& found,
+                    const TSpeller* spelling)
 {
     const bool clashes = !disabled.test(size_t(TCheckRule::AcceleratorClash));
     std::vector<const TEntryList*> lists(translations.size());

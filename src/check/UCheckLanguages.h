@@ -19,5 +19,6 @@
 // the checked translations.
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
-                    TDisabledRules disabled, const TVoteOptions& options, const TSpeller* spelling,
-                    const std::function<void(int translation, TRowProblems row)>& found);
+                    TDisabledRules disabled, const TVoteOptions& options,
+                    const std::function<void(int translation, TRowProblems row)>& found,
+                    const TSpeller* spelling = nullptr);

@@ -46,7 +46,7 @@ std::vector<TLanguageSummary> SummarizeLanguages(const TStrStrings& globalized, 
     std::vector<int> checked(translations.size());
     for (size_t t = 0; t < checked.size(); ++t)
         checked[t] = int(t);
-    CheckLanguages(globalized, reference, translations, checked, disabled, options, nullptr,
+    CheckLanguages(globalized, reference, translations, checked, disabled, options,
                    [&](int t, const TRowProblems& row) { summaries[summaryOf[size_t(t)]].Counts.Add(row.Problems); });
     return summaries;
 }

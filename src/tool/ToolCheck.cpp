@@ -112,8 +112,8 @@ int RunCheck(const QStringList& args)
         std::vector<const TStrStrings*> tables = folder.Tables();
         tables.push_back(&to);
         const int translation = int(tables.size()) - 1;
-        CheckLanguages(globalized, from, tables, std::span(&translation, 1), *disabled, *options, speller.get(),
-                       [&](int, TRowProblems row) { rows.push_back(std::move(row)); });
+        CheckLanguages(globalized, from, tables, std::span(&translation, 1), *disabled, *options,
+                       [&](int, TRowProblems row) { rows.push_back(std::move(row)); }, speller.get());
     } else {
         rows = CheckFile(globalized, from, to, *disabled, speller.get());
     }

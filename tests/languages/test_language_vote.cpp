@@ -196,7 +196,7 @@ private slots:
         const std::vector<int> checked{1};
         QStringList found;
         CheckLanguages(reference, reference, tables, checked, TDisabledRules().set(size_t(TCheckRule::TooWide)),
-                       TVoteOptions(), nullptr,
+                       TVoteOptions(),
                        [&](int t, const TRowProblems& row) {
                            QCOMPARE(t, 1);
                            for (const QString& line : Described(row.Problems))
