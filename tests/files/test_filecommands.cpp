@@ -105,6 +105,24 @@ private:
 
 enum TCommand { OpenCommand, TranslateFromCommand };
 
+// The target with lang/de.xml (Main/Title=Titel).
+void WriteGermanTarget(TMainWindowFixture& f)
+{
+    WriteTarget(f);
+    f.WriteLanguageFile(QStringLiteral("lang/de.xml"), {{"Main", {{"Title", "Titel"}}}});
+}
+
+// The window, which may not write the language folder, with lang/de.xml open and "Neu" typed.
+TfrmMain& EditGermanReadOnly(TMainWindowFixture& f, TScriptedFileDialogs& files)
+{
+    TfrmMain& w = f.Show();
+    f.DenyWriting(Lang(f, QString()));
+    files.Choose(Lang(f, QStringLiteral("de.xml")));
+    w.acOpen->trigger();
+    Type(f, QStringLiteral("Neu"));
+    return w;
+}
+
 }
 
 class TestFileCommands : public QObject {
@@ -291,17 +309,12 @@ private slots:
     void readOnlyLanguageFolder()
     {
         TMainWindowFixture f;
-        WriteTarget(f);
-        f.WriteLanguageFile(QStringLiteral("lang/de.xml"), {{"Main", {{"Title", "Titel"}}}});
+        WriteGermanTarget(f);
         const QString de = Lang(f, QStringLiteral("de.xml"));
         const QByteArray shipped = Bytes(de);
         TScriptedFileDialogs files;
-        TfrmMain& w = f.Show();
-        f.DenyWriting(Lang(f, QString()));
         TSaveAsAnswers saveAs;
-        files.Choose(de);
-        w.acOpen->trigger();
-        Type(f, QStringLiteral("Neu"));
+        TfrmMain& w = EditGermanReadOnly(f, files);
 
         const QString own = OwnTranslationFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
         f.Dialogs.Answer(QMessageBox::Yes);
@@ -359,8 +372,7 @@ private slots:
     {
         QFETCH(bool, ownFileThere);
         TMainWindowFixture f;
-        WriteTarget(f);
-        f.WriteLanguageFile(QStringLiteral("lang/de.xml"), {{"Main", {{"Title", "Titel"}}}});
+        WriteGermanTarget(f);
         const QString own = OwnTranslationFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
         const QString ownDe = own + QStringLiteral("de.xml");
         QVERIFY(QDir().mkpath(own));
@@ -368,11 +380,7 @@ private slots:
             QVERIFY(QFile::copy(Lang(f, QStringLiteral("de.xml")), ownDe));
         const QByteArray before = Bytes(ownDe);
         TScriptedFileDialogs files;
-        TfrmMain& w = f.Show();
-        f.DenyWriting(Lang(f, QString()));
-        files.Choose(Lang(f, QStringLiteral("de.xml")));
-        w.acOpen->trigger();
-        Type(f, QStringLiteral("Neu"));
+        TfrmMain& w = EditGermanReadOnly(f, files);
         if (ownFileThere)
             f.Dialogs.Answer(QMessageBox::Yes);
         f.Dialogs.Answer(QMessageBox::No);
@@ -400,8 +408,7 @@ private slots:
     {
         QFETCH(bool, anyway);
         TMainWindowFixture f;
-        WriteTarget(f);
-        f.WriteLanguageFile(QStringLiteral("lang/de.xml"), {{"Main", {{"Title", "Titel"}}}});
+        WriteGermanTarget(f);
         const QString de = Lang(f, QStringLiteral("de.xml"));
         auto other = std::make_unique<TTranslationSession>();
         other->SetTarget(f.Folder() + QStringLiteral("Lingrid.ini"), Lang(f, QString()), QStringLiteral(".xml"));
