@@ -2,6 +2,7 @@
 #include "editor/UMain.h"
 
 #include "editor/UFindState.h"
+#include "editor/UMemoryState.h"
 #include "editor/UStringGridEx.h"
 #include "editor/UWindowSpelling.h"
 #include "session/UTranslationSession.h"
@@ -76,6 +77,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
+    CreateMemoryDisplay();
     RestoreWindowLayout();
 }
 

@@ -28,6 +28,10 @@ class TTargetMemory;
 enum class TRecentKind;
 class TStatusPanel;
 class TStringGridEx;
+class TSuggestionsPanel;
+class TMemoryState;
+struct TFillReport;
+struct TGridRow;
 class TTranslationSession;
 class TWindowSpelling;
 enum class TSessionTable;
@@ -57,7 +61,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // (empty counts in the tree, progress in the status bar), UMainFind.cpp (find
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
 // UMainRecovery.cpp (recovery, previous versions, files changed on disk),
-// UMainExchange.cpp (import and export for translation tools).
+// UMainExchange.cpp (import and export for translation tools),
+// UMainMemory.cpp (translation memory).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -177,6 +182,26 @@ public:
     TTargetMemory& Memory();
     // Where the cursor is and on which files, for the next Reopen Last Session.
     void StoreSession();
+
+    // The translation memory (UMainMemory.cpp): for the current row, the
+    // memory's suggestions and the rows of the same reference text translated
+    // differently, in a dock beside the grid; the memory fills in the
+    // background from the reference's language folder and each saved
+    // translation, with its progress in a status bar panel after the others.
+    TSuggestionsPanel* SuggestionsPanel = nullptr;
+    TStatusPanel* MemoryPanel = nullptr;
+    QAction* acShowSuggestions = nullptr;
+    QAction* acFillFromMemory = nullptr;
+    // Ctrl+1 … Ctrl+9: that suggestion into the current cell.
+    QList<QAction*> acInsertSuggestion;
+    void acFillFromMemoryExecute();
+    void InsertSuggestion(int Index);
+    // Asks the memory for the current row's suggestions; the panel shows the
+    // answer when it comes, or at once a note why there is none to ask for.
+    void AskSuggestions();
+    void ShowConsistency();
+    // Adds the translation just saved to the memory.
+    void MemorizeTranslation();
 
     // Window layout (UMainLayout.cpp): geometry, splitter and the column
     // widths the user dragged, per target.
@@ -334,6 +359,16 @@ private:
     void CreateHistoryActions();
     void CreateTranslationMenu();
     void CreateRecentMenus();
+    void CreateMemoryDisplay();
+    void ConnectMemory();
+    void FillMemory();
+    void ShowMemoryFilled(const TFillReport& report);
+    // Ctrl+1 … Ctrl+Count are enabled, so that a key without a suggestion reaches the cell editor.
+    void EnableInsertKeys(int Count);
+    // Why the memory cannot be asked yet (no reference, no language), else empty.
+    QString MemoryLanguagesNote() const;
+    // The current row as the memory's tables count it.
+    std::optional<TGridRow> MemoryRow() const;
     void FillRecentMenu(QMenu* Menu, TRecentKind Kind);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -360,4 +395,5 @@ private:
     std::unique_ptr<TFindState> FFind;
     std::unique_ptr<TTargetMemory> FMemory;
     bool FAskingReload = false;
+    std::unique_ptr<TMemoryState> FMemoryState;
 };

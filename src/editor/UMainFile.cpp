@@ -183,6 +183,7 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
             MessageDlg(problem + QStringLiteral("\r\n\r\nSaving goes on without keeping the previous version."),
                        TMsgDlgType::mtWarning, QMessageBox::Ok);
         FSession->Save(AskOverwrite);
+        MemorizeTranslation();
         Memory().AddRecent(TRecentKind::Translations, path);
         return true;
     } catch (const std::exception& e) {
