@@ -5,11 +5,17 @@
 
 #include "check/UCheckFile.h"
 #include "data/UStrStrings.h"
+#include "editor/USpellHighlighter.h"
 #include "spell/USpellLanguage.h"
 #include "spell/USpeller.h"
 
 #include <QFile>
+#include <QPlainTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextDocument>
 
 namespace {
 
@@ -101,14 +107,25 @@ LINGRID_BENCH("spelling")
     PrintFigure(QStringLiteral("  of which suggestions, per distinct unknown word"),
                 (reportMs - plainMs) / double(misspellings.size()), QStringLiteral("ms"));
 
-    // A keystroke in a cell: the whole text spelt again, its words known but
-    // the one being typed.
+    // Keystrokes at the end of a 200-character cell, as the cell editor's
+    // document takes them: each spells the line again and sets its waves.
+    constexpr int Keystrokes = 200;
     const QString cell = Sentence(random, vocabulary, 200).left(200);
-    constexpr int Keystrokes = 2000;
+    const QString typed = Sentence(random, vocabulary, Keystrokes).left(Keystrokes);
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    TSpellHighlighter highlighter(&document);
+    highlighter.SetSpeller(german.get());
     const double cellMs = BestMs(3, [&] {
-        for (int i = 0; i < Keystrokes; ++i)
-            german->UnknownWords(cell + vocabulary[i % vocabulary.size()].left(1 + i % 5));
+        document.setPlainText(cell);
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        for (const QChar c : typed)
+            cursor.insertText(QString(c));
     });
-    PrintFigure(QStringLiteral("one 200-character cell spelt after a keystroke (target <= 1)"), cellMs / Keystrokes,
-                QStringLiteral("ms"));
+    document.setPlainText(cell + QStringLiteral(" Fernshen"));
+    if (document.begin().layout()->formats().isEmpty())
+        qWarning("the highlighter set no wave");
+    PrintFigure(QStringLiteral("a keystroke in a 200-character cell, its waves set (target <= 1)"),
+                cellMs / Keystrokes, QStringLiteral("ms"));
 }
