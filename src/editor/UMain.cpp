@@ -4,6 +4,7 @@
 #include "editor/UFindState.h"
 #include "editor/UMemoryState.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UWindowSpelling.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetMemory.h"
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
+    Spelling = new TWindowSpelling(*this);
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

@@ -33,6 +33,7 @@ class TMemoryState;
 struct TFillReport;
 struct TGridRow;
 class TTranslationSession;
+class TWindowSpelling;
 enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -120,6 +121,8 @@ public:
     TStatusPanel* ProblemsPanel = nullptr;
     // "Checks" in "&Translation": one checkable item per rule, checked while it runs.
     QMenu* ChecksMenu = nullptr;
+    // Spelling (UWindowSpelling.h): underlines, suggestions, "Check Spelling".
+    TWindowSpelling* Spelling = nullptr;
     // Set on a group's count cell (column 1) while the group holds errors.
     static constexpr int GroupErrorsRole = Qt::UserRole + 1;
 
@@ -148,6 +151,9 @@ public:
     void OfferRecovery();
     // Offers to reload the translation when its file changed on disk.
     void CheckFileOnDisk();
+    // The translation's file was deleted or moved away: says so, and offers
+    // to save the translation, which is unsaved from then on.
+    void ReportFileGone();
     // Opens a previous version as the unsaved translation.
     void RestoreBackup(const QString& BackupPath);
     QString IniPath() const;
@@ -224,12 +230,19 @@ public:
     bool MaybeDiscard(TDiscardQuestion Question);
     // Table 1: the reference; any other: the translation, as Open reads it.
     void ReadTranslation(const QString& FileName, int Table);
+    // The folders the open dialog has at hand: the language folder and the
+    // user's own folder for the target, once made; with OwnFirst (Open) the
+    // latter first while the language folder cannot be written.
+    QStringList TranslationFolders(bool OwnFirst) const;
     // Open and Translate From without the dialog.
     void OpenTranslation(const QString& path);
     void OpenReference(const QString& path);
     // The files named on the command line; each failure has its own error box.
     void OpenAtStart(const QString& Translation, const QString& Reference);
     bool WriteTranslation(bool AskOverwrite);
+    // WriteTranslation into the user's own folder for the target, asking
+    // before overwriting; the translation is kept there once written.
+    bool WriteToOwnFolder();
 
     // Navigation.
     void acPreviousGroupExecute();

@@ -191,11 +191,13 @@ private slots:
         QTest::keyClick(f.Editor(), Qt::Key_F7, Qt::ControlModifier);
         QCOMPARE(dialogs.Texts().last(), QStringLiteral("No backward problem found."));
         // The items follow the menu's earlier ones.
-        QStringList items;
-        for (const QAction* item : w.TranslationMenu()->actions())
-            items << item->text().section(u'\t', 0, 0);
-        QVERIFY(items.indexOf(QStringLiteral("Next P&roblem")) > items.indexOf(QStringLiteral("Only &Empty")));
-        QVERIFY(items.indexOf(QStringLiteral("Only &Empty")) >= 0);
+        const QList<QAction*> items = w.TranslationMenu()->actions();
+        const auto next = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+            return item->text().startsWith(QStringLiteral("Next P&roblem"));
+        });
+        QVERIFY(next != items.end() && next - items.begin() > 1);
+        QVERIFY((*(next - 1))->isSeparator());
+        QVERIFY((*(next + 1))->text().startsWith(QStringLiteral("Previous Pro&blem")));
     }
 
     void switchedOffRuleIsRemembered()
