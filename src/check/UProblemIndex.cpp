@@ -111,6 +111,25 @@ std::vector<int> TProblemIndex::EntryChanged(const TStrStrings& from, const TStr
     return groups;
 }
 
+std::vector<int> TProblemIndex::RecheckRows(const TStrStrings& from, const TStrStrings& to,
+                                            const std::function<bool(const std::vector<TCheckProblem>&)>& concerns)
+{
+    std::vector<int> changed;
+    for (int g = 0; g < GroupCount(); ++g) {
+        TGroup& group = FGroups[size_t(g)];
+        std::vector<int> rows;
+        for (const auto& [row, problems] : group.Problems)
+            if (concerns(problems))
+                rows.push_back(row);
+        for (const int row : rows)
+            SetProblems(group, row,
+                        CheckRow(from, to, FRows->GroupName(g), FRows->Names(g).NameAt(row), FDisabled, FSpelling));
+        if (!rows.empty())
+            changed.push_back(g);
+    }
+    return changed;
+}
+
 const std::vector<TCheckProblem>* TProblemIndex::ProblemsAt(int group, int row) const
 {
     if (group < 0 || group >= GroupCount())

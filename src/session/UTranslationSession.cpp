@@ -294,6 +294,18 @@ void TTranslationSession::SetSpelling(const TSpeller* spelling)
     Recheck();
 }
 
+void TTranslationSession::SpellingLearnt(const QString& word)
+{
+    // A listed word may open a sentence, so its capitalised form counts too.
+    const QString quoted = u'"' + word + u'"';
+    FProblems.RecheckRows(*FFrom, *FTo, [&](const std::vector<TCheckProblem>& problems) {
+        return std::any_of(problems.begin(), problems.end(), [&](const TCheckProblem& problem) {
+            return problem.Rule == TCheckRule::Spelling && problem.Message.contains(quoted, Qt::CaseInsensitive);
+        });
+    });
+    emit ChecksChanged();
+}
+
 void TTranslationSession::Recheck()
 {
     FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);

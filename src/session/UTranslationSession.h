@@ -119,6 +119,8 @@ public:
     // keeps it alive while the session uses it. Checks every row again, so
     // also after the speller learnt words.
     void SetSpelling(const TSpeller* spelling);
+    // The speller now accepts a word: the rows it made notes on are checked again.
+    void SpellingLearnt(const QString& word);
     // Undo and redo a step; give the row it changed first (Index -1 for a
     // group it changed in no row), none when it changed no group.
     std::optional<TRowPos> Undo();
