@@ -3,6 +3,7 @@
 #include "data/UNameIndex.h"
 #include "data/UStrStrings.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -136,26 +137,24 @@ const std::vector<TCheckProblem>* TProblemIndex::ProblemsAt(int group, int row) 
     return it != problems.end() ? &it->second : nullptr;
 }
 
-std::optional<TProblemPosition> TProblemIndex::FindProblem(int group, int row, TSearchDirection direction) const
+std::optional<TProblemPosition> TProblemIndex::FindProblem(int group, int row, TSearchDirection direction,
+                                                           bool stopAtNotes) const
 {
     const bool forward = direction == TSearchDirection::Forward;
     const int step = forward ? 1 : -1;
+    const auto stops = [&](const auto& entry) { return stopAtNotes || HasErrorOrWarning(entry.second); };
     for (int g = group; g >= 0 && g < GroupCount(); g += step) {
         const auto& problems = FGroups[size_t(g)].Problems;
-        if (problems.empty())
-            continue;
         // Row r shows entry r - 1: below the cursor the search starts at
         // entry row, above it at entry row - 2; other groups are searched whole.
-        if (g != group)
-            return TProblemPosition{g, forward ? problems.begin()->first : problems.rbegin()->first};
         if (forward) {
-            const auto it = problems.lower_bound(row);
-            if (it != problems.end())
+            const auto from = g == group ? problems.lower_bound(row) : problems.begin();
+            if (const auto it = std::find_if(from, problems.end(), stops); it != problems.end())
                 return TProblemPosition{g, it->first};
         } else {
-            const auto it = problems.upper_bound(row - 2);
-            if (it != problems.begin())
-                return TProblemPosition{g, std::prev(it)->first};
+            const auto from = std::make_reverse_iterator(g == group ? problems.upper_bound(row - 2) : problems.end());
+            if (const auto it = std::find_if(from, problems.rend(), stops); it != problems.rend())
+                return TProblemPosition{g, it->first};
         }
     }
     return std::nullopt;

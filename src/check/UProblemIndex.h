@@ -45,8 +45,10 @@ public:
 
     // The nearest row with a problem, searching from grid row `row` (row r
     // shows entry r - 1) of group `group` in `direction`, as
-    // TProgressIndex::FindEmpty searches for empty rows.
-    std::optional<TProblemPosition> FindProblem(int group, int row, TSearchDirection direction) const;
+    // TProgressIndex::FindEmpty searches for empty rows. Without stopAtNotes
+    // a row with notes only is passed over.
+    std::optional<TProblemPosition> FindProblem(int group, int row, TSearchDirection direction,
+                                                bool stopAtNotes = true) const;
 
 private:
     struct TGroup {

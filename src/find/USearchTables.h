@@ -18,6 +18,13 @@ struct TRowPos {
     auto operator<=>(const TRowPos&) const = default;
 };
 
+// What the grid shows of a row: its name, reference text and translation.
+struct TRowTexts {
+    QStringView Name;
+    QStringView Reference;
+    QStringView Translation;
+};
+
 // The columns a search looks at.
 enum TFindColumn { fcID = 1, fcFrom = 2, fcTo = 4, fcAll = 7 };
 
@@ -50,6 +57,11 @@ public:
     void Prefetch(TRowPos row) const;
     // Whether the row's translation is empty.
     bool TranslationEmpty(TRowPos row) const;
+    // The row's texts, valid while the tables are unchanged.
+    TRowTexts Texts(TRowPos row) const;
+    // The group's first row whose name matches the row's name, which shows
+    // the same texts; the row itself unless its name repeats.
+    int FirstRowOfName(TRowPos row) const;
 
 private:
     struct TGroup {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "find/URowFilter.h"
+
+class TProblemIndex;
+
+// Tests of the row filter over the window's indexes, which they refer to:
+// valid while the index is, and kept current as it is.
+
+// Only Problems: rows with an error or a warning; notes alone do not count.
+TRowTest ProblemRows(const TProblemIndex& problems);
