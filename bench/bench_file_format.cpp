@@ -163,9 +163,14 @@ LINGRID_BENCH("file format")
     PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));
-    // The progress index over the loaded file taken as its own translation.
+    // The progress index over the loaded file taken as its own translation,
+    // with the group rows it builds on.
+    TGroupRows rows;
     TProgressIndex progress;
-    const double indexMs = BestMs(3, [&] { progress.Build(table, table); });
+    const double indexMs = BestMs(3, [&] {
+        rows.Build(table);
+        progress.Build(rows, table);
+    });
     PrintFigure(QStringLiteral("progress index, build"), indexMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio to LoadFromFile (target <= 0.1)"), Ratio(indexMs, loadMs),
                 QStringLiteral("x"));

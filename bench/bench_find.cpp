@@ -33,8 +33,10 @@ LINGRID_BENCH("find")
         }
     }
     to.SetValue(groups.last(), QStringLiteral("Entry.1999.248"), QStringLiteral("Die Straße am Ende"));
+    TGroupRows rows;
+    rows.Build(globalized);
     TProgressIndex progress;
-    progress.Build(globalized, to);
+    progress.Build(rows, to);
     // Each figure twice: looking up every row by name, and with the window's
     // progress index, which lets the search scan the tables' entries instead.
     for (const bool indexed : {false, true}) {

@@ -30,8 +30,7 @@ LINGRID_BENCH("find window")
         }
     const QString last = QStringLiteral("Group%1").arg(Groups - 1);
     f.To().SetValue(last, QStringLiteral("Entry.1999.248"), QStringLiteral("Die Straße am Ende"));
-    w.ToTableReplaced();
-    w.FromTableReplaced();
+    f.TablesFilled();
 
     const auto stepFromStart = [&] {
         w.GotoEntry(QStringLiteral("Group0"), 0);
@@ -64,5 +63,5 @@ LINGRID_BENCH("find window")
         afterTyping = std::min(afterTyping, stepFromStart());
     }
     PrintFigure(QStringLiteral("F3 after typing into a cell, match near the end"), afterTyping, QStringLiteral("ms"));
-    w.DiscardJournal();
+    w.Session().DiscardJournal();
 }

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -97,19 +98,24 @@ void OrphanFigures()
     PrintFigure(QStringLiteral("Delete Orphants, 40,000 of 80,000 entries"), ms, QStringLiteral("ms"));
 }
 
-// 100,000 entries, then the odd half again with empty values: the tool deletes them.
-void WriteWithEmptiesFigure(const QTemporaryDir& dir)
+// The JSON of count entries, then, with emptied, the odd half again with empty
+// values: the tool deletes them.
+QByteArray EntriesJson(int count, bool emptied)
 {
     QJsonArray entries;
-    for (int i = 0; i < Entries; ++i)
+    for (int i = 0; i < count; ++i)
         entries.append(QJsonArray{EntryName(i), QStringLiteral("v")});
-    for (int i = 1; i < Entries; i += 2)
+    for (int i = 1; emptied && i < count; i += 2)
         entries.append(QJsonArray{EntryName(i), QString()});
-    const QByteArray json =
-        QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("name"), Section}, {QStringLiteral("entries"), entries}}})
-            .toJson(QJsonDocument::Compact);
+    return QJsonDocument(
+               QJsonArray{QJsonObject{{QStringLiteral("name"), Section}, {QStringLiteral("entries"), entries}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+double ToolWriteMs(const QTemporaryDir& dir, const QByteArray& json)
+{
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/lingrid-tool");
-    const double ms = BestMs(1, [&] {
+    return BestMs(1, [&] {
         QProcess process;
         process.start(tool, {QStringLiteral("write"), dir.filePath(QStringLiteral("written.xml"))});
         process.write(json);
@@ -117,7 +123,20 @@ void WriteWithEmptiesFigure(const QTemporaryDir& dir)
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             qFatal("lingrid-tool write failed");
     });
-    PrintFigure(QStringLiteral("lingrid-tool write, 100,000 entries, 50,000 then emptied"), ms, QStringLiteral("ms"));
+}
+
+// Deleting half the entries grows with the entries as the plain write does:
+// the same ratio at every size.
+void WriteWithEmptiesFigures(const QTemporaryDir& dir)
+{
+    for (const int count : {Entries, 2 * Entries, 4 * Entries}) {
+        const double plainMs = ToolWriteMs(dir, EntriesJson(count, false));
+        const double emptiedMs = ToolWriteMs(dir, EntriesJson(count, true));
+        const QString size = QLocale(QLocale::English).toString(count);
+        PrintFigure(QStringLiteral("lingrid-tool write, %1 entries").arg(size), plainMs, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("  the same, then half of them emptied"), emptiedMs, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("  ratio (target <= 5)"), Ratio(emptiedMs, plainMs), QStringLiteral("x"));
+    }
 }
 
 // ---- chosen names
@@ -217,6 +236,6 @@ LINGRID_BENCH("name index")
     QTemporaryDir dir;
     BulkDeleteFigures();
     OrphanFigures();
-    WriteWithEmptiesFigure(dir);
+    WriteWithEmptiesFigures(dir);
     CraftedFigures(dir);
 }

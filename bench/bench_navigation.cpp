@@ -25,20 +25,24 @@ LINGRID_BENCH("navigation")
         }
     }
 
+    TGroupRows rows;
     TProgressIndex index;
-    const double build = BestMs(3, [&] { index.Build(globalized, to); });
+    const double build = BestMs(3, [&] {
+        rows.Build(globalized);
+        index.Build(rows, to);
+    });
     PrintFigure(QStringLiteral("progress index, build over 500,000 entries"), build, QStringLiteral("ms"));
 
-    std::optional<TEntryPosition> found;
-    const double forward = BestMs(5, [&] { found = index.FindEmpty(0, 1, TSearchDirection::Forward); });
-    if (!found || found->Group != QStringLiteral("Group%1").arg(Groups - 1) || found->Index != EntriesPerGroup - 1)
+    std::optional<TRowPos> found;
+    const double forward = BestMs(5, [&] { found = index.FindEmpty({0, 0}, TSearchDirection::Forward); });
+    if (!found || found->Group != Groups - 1 || found->Index != EntriesPerGroup - 1)
         qFatal("forward search missed the last entry");
     PrintFigure(QStringLiteral("Next Empty, 500,000 entries, only the last empty"), forward, QStringLiteral("ms"));
 
     const double backward = BestMs(5, [&] {
-        found = index.FindEmpty(Groups - 1, EntriesPerGroup, TSearchDirection::Backward);
+        found = index.FindEmpty({Groups - 1, EntriesPerGroup - 1}, TSearchDirection::Backward);
     });
-    if (!found || found->Group != QStringLiteral("Group0") || found->Index != 0)
+    if (!found || found->Group != 0 || found->Index != 0)
         qFatal("backward search missed the first entry");
     PrintFigure(QStringLiteral("Previous Empty, 500,000 entries, only the first empty"), backward,
                 QStringLiteral("ms"));
@@ -50,10 +54,10 @@ LINGRID_BENCH("navigation")
     const QString name = QStringLiteral("Entry.%1.7").arg(group);
     const double updates = BestMs(5, [&] {
         for (int i = 0; i < Edits; ++i)
-            index.EntryChanged(globalized, to, group, name);
+            index.EntryChanged(to, group, name);
     });
     to.SetValue(groupName, name, QString());
-    index.EntryChanged(globalized, to, group, name);
+    index.EntryChanged(to, group, name);
     if (index.GroupEmpty(group) != 1)
         qFatal("the index missed the emptied entry");
     PrintFigure(QStringLiteral("progress index, one cell edit (target <= 50,000)"), updates * 1e6 / Edits,

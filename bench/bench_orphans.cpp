@@ -61,17 +61,17 @@ LINGRID_BENCH("delete orphans")
                     list.Append(QStringLiteral("Old.%1.%2=Old text").arg(g).arg(e));
             }
         }
-        w.ToTableReplaced();
-        w.History->clear();
+        f.TablesFilled();
+        f.History().clear();
         QElapsedTimer timer;
         timer.start();
         w.acDeleteOrphants->trigger();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (!f.Dialogs.Texts().endsWith(QStringLiteral("40000 Orphant(s) deleted.")))
             qFatal("the orphans were not deleted");
-        if (w.History->count() != 1)
+        if (f.History().count() != 1)
             qFatal("not one undo step");
-        w.DiscardJournal();
+        w.Session().DiscardJournal();
         PrintFigure(spread ? QStringLiteral("Delete 40,000 orphans spread over 200 groups")
                            : QStringLiteral("Delete 40,000 orphans in one group of 40,000"),
                     ms, QStringLiteral("ms"));

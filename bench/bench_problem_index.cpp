@@ -15,8 +15,10 @@ LINGRID_BENCH("problem index")
     TStrStrings globalized, reference, translation;
     LoadTranslatedLargeFile(path, globalized, reference, translation, false);
 
+    TGroupRows rows;
+    rows.Build(globalized);
     TProblemIndex index;
-    const double buildMs = BestMs(3, [&] { index.Build(globalized, reference, translation, {}); });
+    const double buildMs = BestMs(3, [&] { index.Build(rows, reference, translation, {}); });
     PrintFigure(QStringLiteral("problems found in 500,000 rows"),
                 double(index.Counts().Errors + index.Counts().Warnings + index.Counts().Notes),
                 QStringLiteral("problems"));
@@ -33,7 +35,7 @@ LINGRID_BENCH("problem index")
     const double rowMs = BestMs(3, [&] {
         for (int i = 0; i < Repeats; ++i) {
             translation.SetValue(section, name, texts[i % 2]);
-            index.EntryChanged(globalized, reference, translation, group, name);
+            index.EntryChanged(reference, translation, group, name);
         }
     });
     PrintFigure(QStringLiteral("one row typed: SetValue and EntryChanged (target <= 0.05)"), rowMs / Repeats,
@@ -41,7 +43,7 @@ LINGRID_BENCH("problem index")
     PrintFigure(QStringLiteral("Next Problem from the first row, FindProblem"),
                 BestMs(3, [&] {
                     for (int i = 0; i < Repeats; ++i)
-                        index.FindProblem(0, 0, TSearchDirection::Forward);
+                        index.FindProblem({0, -1}, TSearchDirection::Forward);
                 }) / Repeats,
                 QStringLiteral("ms"));
 }

@@ -31,7 +31,7 @@ void FillGroup(TMainWindowFixture& f, int translatedEvery)
             f.To().GetSection(Big)->Append(QStringLiteral("DIALOG.ITEM%1.CAPTION=Translated text %1").arg(i));
     }
     // Filled behind the window's back: it learns of it as of an opened translation.
-    f.Window->RebuildProgress();
+    f.TablesFilled();
 }
 
 // From a two-entry group to the big one: the best times of SelectGroup

@@ -9,25 +9,29 @@ constexpr int PrefetchDistance = 16;
 
 } // namespace
 
+void CheckRows(const TEntryList& names, const TEntryList* references, const TEntryList* translations,
+               TDisabledRules disabled, const std::function<void(int, std::vector<TCheckProblem>)>& found)
+{
+    if (!references || !translations)
+        return;
+    for (int e = 0; e < names.Count(); ++e) {
+        references->PrefetchLookupOf(names, e + PrefetchDistance);
+        translations->PrefetchLookupOf(names, e + PrefetchDistance);
+        std::vector<TCheckProblem> problems =
+            CheckTranslation(references->LookupValueOf(names, e), translations->LookupValueOf(names, e), disabled);
+        if (!problems.empty())
+            found(e, std::move(problems));
+    }
+}
+
 std::vector<TRowProblems> CheckFile(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
                                     TDisabledRules disabled)
 {
     std::vector<TRowProblems> rows;
     for (int s = 0; s < globalized.SectionCount(); ++s) {
         const QString section = globalized.SectionName(s);
-        const TEntryList* references = from.GetSection(section);
-        const TEntryList* translations = to.GetSection(section);
-        if (!references || !translations)
-            continue; // every row of the group lacks a reference or a translation
-        const TEntryList& names = globalized.EntriesAt(s);
-        for (int e = 0; e < names.Count(); ++e) {
-            references->PrefetchLookupOf(names, e + PrefetchDistance);
-            translations->PrefetchLookupOf(names, e + PrefetchDistance);
-            std::vector<TCheckProblem> problems =
-                CheckTranslation(references->LookupValueOf(names, e), translations->LookupValueOf(names, e), disabled);
-            if (!problems.empty())
-                rows.push_back({s, e, std::move(problems)});
-        }
+        CheckRows(globalized.EntriesAt(s), from.GetSection(section), to.GetSection(section), disabled,
+                  [&](int e, std::vector<TCheckProblem> problems) { rows.push_back({s, e, std::move(problems)}); });
     }
     return rows;
 }

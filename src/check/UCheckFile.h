@@ -2,8 +2,10 @@
 
 #include "check/UCheckRules.h"
 
+#include <functional>
 #include <vector>
 
+class TEntryList;
 class TStrStrings;
 
 // The problems of one row of the grid.
@@ -28,5 +30,11 @@ struct TCheckCounts {
 // entry's name as the grid shows them. Gives only the rows with problems.
 std::vector<TRowProblems> CheckFile(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
                                     TDisabledRules disabled = {});
+
+// Checks the rows `names` shows, the reference and translation of each
+// looked up by its name; `found` is given each row with problems, in order.
+// Without references or translations no row has a problem.
+void CheckRows(const TEntryList& names, const TEntryList* references, const TEntryList* translations,
+               TDisabledRules disabled, const std::function<void(int, std::vector<TCheckProblem>)>& found);
 
 TCheckCounts CountProblems(const std::vector<TRowProblems>& rows);

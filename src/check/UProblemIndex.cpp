@@ -1,6 +1,5 @@
 #include "check/UProblemIndex.h"
 
-#include "data/UNameIndex.h"
 #include "data/UStrStrings.h"
 
 #include <algorithm>
@@ -18,6 +17,13 @@ void Count(TCheckCounts& counts, const std::vector<TCheckProblem>& problems, int
     counts.Notes += sign * row.Notes;
 }
 
+void Count(TCheckCounts& counts, const TCheckCounts& group, int sign)
+{
+    counts.Errors += sign * group.Errors;
+    counts.Warnings += sign * group.Warnings;
+    counts.Notes += sign * group.Notes;
+}
+
 std::vector<TCheckProblem> CheckRow(const TStrStrings& from, const TStrStrings& to, const QString& section,
                                     const QString& name, TDisabledRules disabled)
 {
@@ -30,27 +36,43 @@ std::vector<TCheckProblem> CheckRow(const TStrStrings& from, const TStrStrings& 
 
 } // namespace
 
-void TProblemIndex::Build(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
+void TProblemIndex::Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to,
                           TDisabledRules disabled)
 {
+    FRows = &rows;
     FDisabled = disabled;
-    FGroups.clear();
-    FGroupsByName.clear();
+    FGroups.assign(size_t(rows.GroupCount()), {});
     FCounts = {};
-    FGroups.resize(size_t(globalized.SectionCount()));
-    for (int g = 0; g < GroupCount(); ++g) {
-        TGroup& group = FGroups[size_t(g)];
-        group.Name = globalized.SectionName(g);
-        group.Rows = globalized.EntriesAt(g).Count();
-        FGroupsByName[NameKey(group.Name)].push_back(g);
+    for (int g = 0; g < GroupCount(); ++g)
+        CheckGroup(g, from, to);
+}
+
+// Checks the group's rows, which have no problems recorded yet.
+void TProblemIndex::CheckGroup(int g, const TStrStrings& from, const TStrStrings& to)
+{
+    TGroup& group = FGroups[size_t(g)];
+    const QString& name = FRows->GroupName(g);
+    // The rows come in order, so each goes to the end of the group's map.
+    CheckRows(FRows->Names(g), from.GetSection(name), to.GetSection(name), FDisabled,
+              [&](int row, std::vector<TCheckProblem> problems) {
+                  Count(group.Counts, problems, 1);
+                  group.Problems.emplace_hint(group.Problems.end(), row, std::move(problems));
+              });
+    Count(FCounts, group.Counts, 1);
+}
+
+std::vector<int> TProblemIndex::RebuildGroup(const TStrStrings& from, const TStrStrings& to, const QString& group)
+{
+    const int first = FRows->GroupNamed(group);
+    if (first < 0)
+        return {};
+    const std::vector<int>& groups = FRows->GroupsLike(first);
+    for (const int g : groups) {
+        Count(FCounts, FGroups[size_t(g)].Counts, -1);
+        FGroups[size_t(g)] = {};
+        CheckGroup(g, from, to);
     }
-    // The rows come in tree order, so each goes to the end of its group's map.
-    for (TRowProblems& row : CheckFile(globalized, from, to, disabled)) {
-        TGroup& group = FGroups[size_t(row.Section)];
-        Count(group.Counts, row.Problems, 1);
-        Count(FCounts, row.Problems, 1);
-        group.Problems.emplace_hint(group.Problems.end(), row.Entry, std::move(row.Problems));
-    }
+    return groups;
 }
 
 void TProblemIndex::SetProblems(TGroup& group, int row, std::vector<TCheckProblem> problems)
@@ -73,57 +95,17 @@ void TProblemIndex::SetProblems(TGroup& group, int row, std::vector<TCheckProble
     Count(FCounts, group.Problems[row], 1);
 }
 
-void TProblemIndex::RecheckGroup(TGroup& group, const TEntryList& names, const TStrStrings& from,
-                                 const TStrStrings& to)
-{
-    FCounts.Errors -= group.Counts.Errors;
-    FCounts.Warnings -= group.Counts.Warnings;
-    FCounts.Notes -= group.Counts.Notes;
-    group.Problems.clear();
-    group.Counts = {};
-    group.NextSameName.reset();
-    group.Rows = names.Count();
-    for (int row = 0; row < group.Rows; ++row)
-        SetProblems(group, row, CheckRow(from, to, group.Name, names.NameAt(row), FDisabled));
-}
-
-const QHash<int, int>& TProblemIndex::SameNames(TGroup& group, const TEntryList& names)
-{
-    if (!group.NextSameName) {
-        QHash<int, int> next;
-        QHash<int, int> lastOfName; // first row of a name -> its last row so far
-        for (int row = 0; row < group.Rows; ++row) {
-            const int first = names.FindEntryOf(names, row);
-            if (first >= 0 && first != row) {
-                next.insert(lastOfName.value(first, first), row);
-                lastOfName.insert(first, row);
-            }
-        }
-        group.NextSameName = std::move(next);
-    }
-    return *group.NextSameName;
-}
-
-std::vector<int> TProblemIndex::EntryChanged(const TStrStrings& globalized, const TStrStrings& from,
-                                             const TStrStrings& to, int group, const QString& name)
+std::vector<int> TProblemIndex::EntryChanged(const TStrStrings& from, const TStrStrings& to, int group,
+                                             const QString& name)
 {
     if (group < 0 || group >= GroupCount())
         return {};
-    const std::vector<int> groups = FGroupsByName.value(NameKey(FGroups[size_t(group)].Name));
+    const std::vector<int>& groups = FRows->GroupsLike(group);
     for (const int g : groups) {
-        TGroup& same = FGroups[size_t(g)];
-        const TEntryList& names = globalized.EntriesAt(g);
-        // A section that changed size was changed behind the index's back:
-        // it is checked whole rather than guessed.
-        if (names.Count() != same.Rows) {
-            RecheckGroup(same, names, from, to);
-            continue;
-        }
         // Rows of one name show the same texts, so they share their problems.
-        const std::vector<TCheckProblem> problems = CheckRow(from, to, same.Name, name, FDisabled);
-        const QHash<int, int>& next = SameNames(same, names);
-        for (int row = names.FindEntry(name); row >= 0; row = next.value(row, -1))
-            SetProblems(same, row, problems);
+        const std::vector<TCheckProblem> problems = CheckRow(from, to, FRows->GroupName(g), name, FDisabled);
+        for (int row = FRows->FirstRowNamed(g, name); row >= 0; row = FRows->NextRowOfSameName(g, row))
+            SetProblems(FGroups[size_t(g)], row, problems);
     }
     return groups;
 }
@@ -137,25 +119,23 @@ const std::vector<TCheckProblem>* TProblemIndex::ProblemsAt(int group, int row) 
     return it != problems.end() ? &it->second : nullptr;
 }
 
-std::optional<TProblemPosition> TProblemIndex::FindProblem(int group, int row, TSearchDirection direction,
-                                                           bool stopAtNotes) const
+std::optional<TRowPos> TProblemIndex::FindProblem(TRowPos from, TSearchDirection direction, bool stopAtNotes) const
 {
     const bool forward = direction == TSearchDirection::Forward;
-    const int step = forward ? 1 : -1;
     const auto stops = [&](const auto& entry) { return stopAtNotes || HasErrorOrWarning(entry.second); };
-    for (int g = group; g >= 0 && g < GroupCount(); g += step) {
-        const auto& problems = FGroups[size_t(g)].Problems;
-        // Row r shows entry r - 1: below the cursor the search starts at
-        // entry row, above it at entry row - 2; other groups are searched whole.
+    const auto found = SearchStretches(GroupCount(), from, direction, false, [&](const TStretch& s) -> std::optional<int> {
+        const auto& problems = FGroups[size_t(s.Group)].Problems;
         if (forward) {
-            const auto from = g == group ? problems.lower_bound(row) : problems.begin();
-            if (const auto it = std::find_if(from, problems.end(), stops); it != problems.end())
-                return TProblemPosition{g, it->first};
+            const auto it = std::find_if(problems.lower_bound(s.Low), problems.lower_bound(s.End), stops);
+            if (it != problems.end() && it->first < s.End)
+                return it->first;
         } else {
-            const auto from = std::make_reverse_iterator(g == group ? problems.upper_bound(row - 2) : problems.end());
-            if (const auto it = std::find_if(from, problems.rend(), stops); it != problems.rend())
-                return TProblemPosition{g, it->first};
+            const auto end = std::make_reverse_iterator(problems.lower_bound(s.Low));
+            const auto it = std::find_if(std::make_reverse_iterator(problems.lower_bound(s.End)), end, stops);
+            if (it != end)
+                return it->first;
         }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
+    return found ? std::optional<TRowPos>(found->Row) : std::nullopt;
 }

@@ -31,6 +31,12 @@ void TEntryStore::EndSection()
     FList = nullptr;
 }
 
+void TEntryStore::Finish()
+{
+    EndSection();
+    FTable.FinishStoring();
+}
+
 void TEntryStore::Add(std::string_view name, std::string_view value)
 {
     if (FSection.isEmpty() || name.empty())
@@ -45,5 +51,5 @@ void TEntryStore::Add(std::string_view name, std::string_view value)
     out = FDecoder.appendToBuffer(out, Bytes(value));
     if (!FList)
         FList = &FTable.SectionForStoring(FSection, &FListIsNew);
-    FList->Store(QString(FText.data(), out - FText.data()), nameLength, FTable.KeepEmpty);
+    FList->StoreDeferred(QString(FText.data(), out - FText.data()), nameLength, FTable.KeepEmpty);
 }

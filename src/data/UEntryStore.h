@@ -20,8 +20,8 @@ public:
     void Section(std::string_view name);
     // An entry of the current section node; texts in UTF-8.
     void Add(std::string_view name, std::string_view value);
-    // Every section node has been read.
-    void Finish() { EndSection(); }
+    // Every section node has been read: entries that later ones emptied go now.
+    void Finish();
 
 private:
     void EndSection();

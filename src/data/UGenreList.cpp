@@ -24,13 +24,33 @@ QStringList SplitGenreLines(QStringView text)
     return lines;
 }
 
-void ApplyGenreLines(TStrStrings& to, const QStringList& lines, int first, int last, bool overwriteAll)
+QString CleanGenreName(QStringView line)
 {
+    QString name;
+    name.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            name += c;
+            name += line[++i];
+        } else if (c.category() != QChar::Other_Control && !c.isSurrogate() && c != u'\uFFFE' && c != u'\uFFFF') {
+            name += c;
+        }
+    }
+    return name;
+}
+
+int ApplyGenreLines(TStrStrings& to, const QStringList& lines, int first, int last, bool overwriteAll)
+{
+    int cleaned = 0;
     const qsizetype bound = lines.size() - 1;
     for (int n = std::max(first, 0); n <= last && n < bound; ++n) {
         const QString name = QString::number(n);
         if (!overwriteAll && !to.GetValue(GenreSection, name).isEmpty())
             continue;
-        to.SetValue(GenreSection, name, lines[n]);
+        const QString text = CleanGenreName(lines[n]);
+        cleaned += text.size() != lines[n].size();
+        to.SetValue(GenreSection, name, text);
     }
+    return cleaned;
 }

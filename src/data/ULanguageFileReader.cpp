@@ -6,25 +6,21 @@
 // well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
+#include "data/UDeclaredEntities.h"
 #include "data/UEntryStore.h"
 #include "data/UErrorLine.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "data/UExpatGuard.h"
+#include "data/USystemFile.h"
+#include "data/UUnfinishedSaves.h"
 
 #include <QFile>
 #include <cstring>
-#include <new>
-#include <optional>
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
 #include <expat.h>
+#include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -45,11 +41,6 @@ bool IsXmlSpaceOnly(const char* s, int len)
         if (s[i] != ' ' && s[i] != '\n' && s[i] != '\t' && s[i] != '\r')
             return false;
     return true;
-}
-
-bool IsPredefinedEntity(std::string_view name)
-{
-    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
 }
 
 const char* FindNameAttribute(const XML_Char** atts)
@@ -84,15 +75,16 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
-    void Read(const QString& path);
+    void Read(const QString& path, TReadable readable);
 
 private:
     void Setup();
-    // Runs a handler's work unless parsing was stopped; an allocation failure
-    // stops it, since no exception may pass through the parser.
     template <typename F>
-    void Guarded(F&& work);
-    void Stop(const QString& reason);
+    void Guarded(F&& work)
+    {
+        FStop.Guarded(std::forward<F>(work));
+    }
+    void Stop(const QString& reason) { FStop.Stop(reason); }
     void MarkEvent();
     // The parser's position, worked out on demand: only faults need it.
     TNodePlace Here() const;
@@ -105,9 +97,7 @@ private:
 
     void OnStart(const XML_Char* name, const XML_Char** atts);
     void OnXmlDecl(const XML_Char* encoding);
-    void OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length);
     void OnAttlistPiece(std::string_view piece);
-    bool ReachesUndeclaredEntity(std::string_view text);
     void OnEnd();
     void OnCharacters(const XML_Char* s, int len);
     bool IsReference();
@@ -120,9 +110,7 @@ private:
     bool FFailed = false;
     QString FError;
     TNodePlace FErrorPlace;
-    bool FStopped = false;
-    bool FOutOfMemory = false;
-    QString FStopReason;
+    TParserStop FStop{FParser};
     QByteArray FDeclaredEncoding;
     TErrorLine FErrorLine;
     qint64 FLastEvent = 0; // no error comes before the latest event
@@ -148,44 +136,14 @@ private:
     bool FProbing = false;
     bool FProbeIsReference = false;
 
-    // With an external subset the parser skips an undeclared entity in an
-    // attribute value without telling any handler, so the raw start tags and
-    // attribute-list declarations (for default values) are checked against the
-    // general entities the document declared (replacement text, none for an
-    // external entity).
-    struct TEntity {
-        std::optional<std::string> Text;
-        bool Visited = false;
-    };
+    // With an external subset the raw start tags and attribute-list
+    // declarations are checked for undeclared entities.
     bool FCheckAttributeReferences = false;
-    std::unordered_map<std::string, TEntity> FEntities;
+    TDeclaredEntities FEntities;
     bool FCapturingTag = false;
     std::string FRawTag;
-    bool FInAttlist = false;
-    std::string FAttlist;
+    TAttlistCheck FAttlist;
 };
-
-template <typename F>
-void TReader::Guarded(F&& work)
-{
-    if (FStopped)
-        return;
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-        FOutOfMemory = true;
-        Stop({});
-    }
-}
-
-void TReader::Stop(const QString& reason)
-{
-    if (FStopped)
-        return;
-    FStopped = true;
-    FStopReason = reason;
-    XML_StopParser(FParser, XML_FALSE);
-}
 
 void TReader::MarkEvent()
 {
@@ -246,7 +204,7 @@ void TReader::OnStart(const XML_Char* name, const XML_Char** atts)
         FCapturingTag = true;
         XML_DefaultCurrent(FParser);
         FCapturingTag = false;
-        if (ReachesUndeclaredEntity(FRawTag))
+        if (FEntities.ReachUndeclared(FRawTag))
             return Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
     }
     FlushText();
@@ -320,34 +278,6 @@ bool TReader::IsReference()
     return FProbeIsReference;
 }
 
-// References in attribute values, followed into the replacement texts of the
-// entities they name; each entity is looked into once per document.
-bool TReader::ReachesUndeclaredEntity(std::string_view text)
-{
-    std::vector<std::string_view> pending{text};
-    while (!pending.empty()) {
-        const std::string_view t = pending.back();
-        pending.pop_back();
-        for (size_t amp = t.find('&'); amp != std::string_view::npos; amp = t.find('&', amp + 1)) {
-            const size_t semicolon = t.find(';', amp);
-            if (semicolon == std::string_view::npos)
-                break;
-            const std::string_view name = t.substr(amp + 1, semicolon - amp - 1);
-            if (name.empty() || name[0] == '#' || IsPredefinedEntity(name))
-                continue;
-            const auto entity = FEntities.find(std::string(name));
-            if (entity == FEntities.end())
-                return true;
-            if (entity->second.Visited)
-                continue;
-            entity->second.Visited = true;
-            if (entity->second.Text)
-                pending.push_back(*entity->second.Text);
-        }
-    }
-    return false;
-}
-
 void TReader::OnXmlDecl(const XML_Char* encoding)
 {
     if (!encoding)
@@ -360,31 +290,9 @@ void TReader::OnXmlDecl(const XML_Char* encoding)
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_INCORRECT_ENCODING)));
 }
 
-// The parser keeps only the first declaration of a name, and none after a
-// reference to a parameter entity it did not read; it reports exactly those.
-void TReader::OnEntityDecl(const XML_Char* name, bool isParameter, const XML_Char* value, int length)
-{
-    if (isParameter)
-        return;
-    TEntity entity;
-    if (value)
-        entity.Text.emplace(value, size_t(length));
-    FEntities.try_emplace(name, std::move(entity));
-}
-
-// A declaration reaches the default handler token by token; outside its
-// literals it cannot hold a '&'.
 void TReader::OnAttlistPiece(std::string_view piece)
 {
-    if (!FInAttlist) {
-        FInAttlist = true;
-        FAttlist.clear();
-    }
-    FAttlist += piece;
-    if (piece != ">")
-        return;
-    FInAttlist = false;
-    if (ReachesUndeclaredEntity(FAttlist))
+    if (FAttlist.AddReachesUndeclared(piece, FEntities))
         Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
 }
 
@@ -447,7 +355,7 @@ void TReader::Setup()
             r->FProbeIsReference = len > 0 && s[0] == '&';
         else if (r->FCapturingTag)
             r->FRawTag.append(s, size_t(len)); // within OnStart, which is guarded
-        else if (r->FInAttlist || std::string_view(s, size_t(len)) == "<!ATTLIST")
+        else if (r->FAttlist.Takes(std::string_view(s, size_t(len))))
             r->Guarded([&] { r->OnAttlistPiece(std::string_view(s, size_t(len))); });
     });
     XML_SetXmlDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
@@ -461,22 +369,14 @@ void TReader::Setup()
                                          int length, const XML_Char*, const XML_Char*, const XML_Char*,
                                          const XML_Char*) {
         auto* r = static_cast<TReader*>(self);
-        r->Guarded([&] { r->OnEntityDecl(name, isParameter != 0, value, length); });
+        r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
     });
-    // Nothing outside the file is ever loaded: a reference to an external entity
-    // is an error, and so is a reference to an entity that was never declared.
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetExternalEntityRefHandler(
-        FParser, [](XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-            return int(XML_STATUS_ERROR);
-        });
+    // A reference to an entity that was never declared is an error.
     XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
         auto* r = static_cast<TReader*>(self);
         r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
     });
-    // Entity expansion stays bounded (the library's default factor, stated here on purpose).
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(FParser, 100.0f);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(FParser, 8u << 20);
+    KeepXmlParserInside(FParser);
 }
 
 void TReader::ThrowParseError(const QString& reason, TNodePlace place, qint64 offset)
@@ -494,16 +394,18 @@ void TReader::ThrowFileError(const QString& message, const QString& reason)
     throw ELingridError(ParseErrorMessage(message, 0, {}), TFilePlace{FPath, 0, 0, reason, true});
 }
 
-void TReader::Read(const QString& path)
+void TReader::Read(const QString& path, TReadable readable)
 {
     if (!FParser)
         throw std::bad_alloc();
     Setup();
     FPath = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()),
-                       file.errorString());
+    if (RestoreUnfinishedSave(path))
+        qWarning("%s: the last save of this file was cut short; its contents from before that save are back",
+                 qPrintable(path));
+    QFile file;
+    if (const QString reason = OpenForReading(file, path, readable); !reason.isEmpty())
+        ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), reason);
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -516,10 +418,10 @@ void TReader::Read(const QString& path)
         FErrorLine.Append(static_cast<const char*>(buffer), n);
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
-            if (FOutOfMemory || code == XML_ERROR_NO_MEMORY)
+            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
                 throw std::bad_alloc();
-            const QString reason = (code == XML_ERROR_ABORTED && !FStopReason.isEmpty())
-                                       ? FStopReason
+            const QString reason = (code == XML_ERROR_ABORTED && !FStop.Reason().isEmpty())
+                                       ? FStop.Reason()
                                        : QString::fromUtf8(XML_ErrorString(code));
             ThrowParseError(reason, Here(), qint64(XML_GetCurrentByteIndex(FParser)));
         }
@@ -534,10 +436,10 @@ void TReader::Read(const QString& path)
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable)
 {
     try {
-        TReader(table).Read(path);
+        TReader(table).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/UReadable.h"
+
 #include <QString>
 
 class TStrStrings;
@@ -8,5 +10,6 @@ class TStrStrings;
 // document order. Throws ELingridError when the file cannot be read or does not
 // fit the format; after a parse error or when memory runs out the table is
 // empty, after any other error it holds what the nodes before the failing one
-// stored.
-void ReadLanguageFile(const QString& path, TStrStrings& table);
+// stored. What is no regular file is refused unless readable allows it. A
+// save of the file that was cut short is undone first (see UUnfinishedSaves.h).
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable);

@@ -102,8 +102,18 @@ void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
         __builtin_prefetch(FEntries[candidate].constData());
 }
 
-// Texts come built at their exact size: a file's worth of them keeps no spare room.
 void TEntryList::Store(QString text, qsizetype nameLength, bool keepEmpty)
+{
+    Store(std::move(text), nameLength, keepEmpty, false);
+}
+
+void TEntryList::StoreDeferred(QString text, qsizetype nameLength, bool keepEmpty)
+{
+    Store(std::move(text), nameLength, keepEmpty, true);
+}
+
+// Texts come built at their exact size: a file's worth of them keeps no spare room.
+void TEntryList::Store(QString text, qsizetype nameLength, bool keepEmpty, bool deferRemoval)
 {
     const QStringView name = QStringView(text).left(nameLength);
     const bool remove = !keepEmpty && text.size() == nameLength + 1;
@@ -117,8 +127,17 @@ void TEntryList::Store(QString text, qsizetype nameLength, bool keepEmpty)
     const TNameKey key{NameHash(name), qint32(nameLength)};
     const int i = FindEntry(name, key.Hash);
     if (remove) {
-        if (i >= 0)
+        if (i < 0)
+            return;
+        if (!deferRemoval) {
             DeleteAt(i);
+            return;
+        }
+        // A nameless entry is one the index never holds.
+        FIndex.Replacing(i, std::nullopt, 0, Count(), [this](int pos) { return NamePartAt(pos); });
+        FKeys[size_t(i)].Length = -1;
+        FDoomed.resize(size_t(Count()));
+        FDoomed[size_t(i)] = true;
     } else if (i < 0) {
         Append(std::move(text), key);
     } else {
@@ -129,6 +148,15 @@ void TEntryList::Store(QString text, qsizetype nameLength, bool keepEmpty)
 void TEntryList::SetEntry(const QString& name, const QString& value)
 {
     Store(name % u'=' % value, name.size(), false);
+}
+
+void TEntryList::FinishStoring()
+{
+    if (FDoomed.empty())
+        return;
+    FDoomed.resize(size_t(Count()));
+    DeleteWhere(FDoomed);
+    std::vector<bool>().swap(FDoomed);
 }
 
 void TEntryList::DeleteAt(int index)
@@ -214,6 +242,19 @@ void TStrStrings::SetValue(const QString& section, const QString& name, const QS
     if (section.isEmpty() || name.isEmpty())
         return;
     SectionForStoring(section).Store(name % u'=' % value, name.size(), KeepEmpty);
+}
+
+void TStrStrings::StoreValue(const QString& section, const QString& name, const QString& value)
+{
+    if (section.isEmpty() || name.isEmpty())
+        return;
+    SectionForStoring(section).StoreDeferred(name % u'=' % value, name.size(), KeepEmpty);
+}
+
+void TStrStrings::FinishStoring()
+{
+    for (TSection& section : FSections)
+        section.Entries->FinishStoring();
 }
 
 TEntryList& TStrStrings::SectionForStoring(const QString& section, bool* made)

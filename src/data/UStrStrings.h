@@ -2,6 +2,7 @@
 
 #include "data/ULeakRegistry.h"
 #include "data/UNameIndex.h"
+#include "data/UReadable.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,12 @@ public:
     // matches, or removes that entry when the value is empty and keepEmpty is
     // false. The name is hashed once, for the lookup and the index alike.
     void Store(QString text, qsizetype nameLength, bool keepEmpty);
+    // Store for loading many entries: an entry it removes only loses its name,
+    // so that no lookup finds it, until FinishStoring drops every such entry
+    // in one pass. Removing half of a long list so costs one move of it, not
+    // one move per entry.
+    void StoreDeferred(QString text, qsizetype nameLength, bool keepEmpty);
+    void FinishStoring();
     // Store with KeepEmpty false: an empty value removes the entry.
     void SetEntry(const QString& name, const QString& value);
     void DeleteAt(int index);
@@ -71,10 +78,12 @@ private:
     void Append(QString text, TNameKey key);
     void ReplaceAt(int index, QString text, TNameKey key);
     QStringView ValuePartAt(int index) const;
+    void Store(QString text, qsizetype nameLength, bool keepEmpty, bool deferRemoval);
 
     QStringList FEntries;
     std::vector<TNameKey> FKeys; // one for each of FEntries
     TNameIndex FIndex;
+    std::vector<bool> FDoomed; // entries StoreDeferred removed, until FinishStoring
 };
 
 // The in-memory form of one language file: ordered sections of entries.
@@ -91,6 +100,10 @@ public:
 
     void AddSection(const QString& section);
     void SetValue(const QString& section, const QString& name, const QString& value);
+    // SetValue for loading many entries (see TEntryList::StoreDeferred);
+    // FinishStoring must follow before the table is read.
+    void StoreValue(const QString& section, const QString& name, const QString& value);
+    void FinishStoring();
     // The entry list of the first section whose name matches, made at the end
     // when there is none (then `made` is set); for callers that store many
     // entries of one section.
@@ -110,7 +123,7 @@ public:
     // A copy of every section and entry; the texts are shared until one side changes.
     std::unique_ptr<TStrStrings> Clone() const;
 
-    void LoadFromFile(const QString& fileName);
+    void LoadFromFile(const QString& fileName, TReadable readable = TReadable::RegularFile);
     void SaveToFile(const QString& fileName) const;
 
 private:

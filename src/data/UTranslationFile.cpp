@@ -5,12 +5,12 @@
 #include "data/ULanguageFileWriter.h"
 #include "data/ULingridError.h"
 
-void TStrStrings::LoadFromFile(const QString& fileName)
+void TStrStrings::LoadFromFile(const QString& fileName, TReadable readable)
 {
     Clear();
     if (fileName.isEmpty())
         throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    ReadLanguageFile(fileName, *this);
+    ReadLanguageFile(fileName, *this, readable);
 }
 
 void TStrStrings::SaveToFile(const QString& fileName) const

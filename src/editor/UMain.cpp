@@ -1,13 +1,11 @@
 // The main window's start-up, actions, menus, bars and layout.
 #include "editor/UMain.h"
 
-#include "data/UStrStrings.h"
 #include "editor/UFindState.h"
-#include "storage/UFileFingerprint.h"
-#include "storage/URecoveryJournal.h"
 #include "editor/UStringGridEx.h"
-#include "settings/UTargetMemory.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetMemory.h"
 #include "settings/UTargetIni.h"
 #include "settings/UTargetSettings.h"
 #include "ui/UDialogs.h"
@@ -27,7 +25,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUndoStack>
 
 namespace {
 
@@ -57,6 +54,7 @@ QString ButtonText(QString caption)
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     InitIconResource();
+    FormCreate();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Lingrid -???"));
     ImageList1 = LoadImages(ImageCount1, "");
@@ -72,11 +70,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateProgressDisplay();
     CreateCheckDisplay();
     ConnectTreeAndGrid();
+    ConnectSession();
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
     RestoreWindowLayout();
-    FormCreate();
 }
 
 TfrmMain::~TfrmMain()
@@ -84,12 +82,10 @@ TfrmMain::~TfrmMain()
     FormDestroy();
 }
 
+// Runs first: the actions and displays connect to the session.
 void TfrmMain::FormCreate()
 {
-    FTo = std::make_unique<TStrStrings>();
-    FFrom = std::make_unique<TStrStrings>();
-    FGlobalized = std::make_unique<TStrStrings>();
-    FGlobalized->KeepEmpty = true;
+    FSession = std::make_unique<TTranslationSession>();
     FAutoGridFocus = true;
 }
 
@@ -97,7 +93,7 @@ void TfrmMain::FormShow()
 {
     FGenreFirst = 16;
     FGenreLast = 179;
-    acSave->setEnabled(false);
+    ShowSaved(!FSession->IsModified());
     ReadSettings();
     // Without a globalized file there is nothing to show: the program ends
     // after ReadSettings' message, and the remaining steps would only add
@@ -122,13 +118,9 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormDestroy()
 {
-    // No cell edit may reach the tables once they are gone. The history going
-    // with the window is no return to the saved state: the journal stays.
+    // No cell edit may reach the tables once they are gone.
     DisconnectEditText();
-    QObject::disconnect(History, nullptr, nullptr, nullptr);
-    FGlobalized.reset();
-    FFrom.reset();
-    FTo.reset();
+    FSession.reset();
 }
 
 void TfrmMain::ReadSettings()
@@ -144,6 +136,7 @@ void TfrmMain::ReadSettings()
     FFolder = settings.Folder;
     FExtension = settings.Extension;
     FHelpFile = settings.HelpFile;
+    FSession->SetTarget(IniPath(), FFolder, FExtension);
     setWindowTitle(WindowTitle(FDisplayName));
     if (FGlobalizedFileName.isEmpty()) {
         QString text = QStringLiteral("File Read Error: ") + FGlobalizedFileName;

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "check/UProblemIndex.h"
+#include "check/UCheckRules.h"
 #include "data/ULeakRegistry.h"
-#include "rows/UProgressIndex.h"
+#include "rows/URowPos.h"
 
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
-class QLabel;
-class QFileSystemWatcher;
-class QTimer;
-class QUndoStack;
-class TRecoveryJournal;
-struct TFileFingerprint;
-struct TTableChange;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -31,15 +25,21 @@ class TFindState;
 class TOpenDialog;
 class TTargetMemory;
 enum class TRecentKind;
-class TStrStrings;
 class TStatusPanel;
 class TStringGridEx;
+class TTranslationSession;
+enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
 using TImageList = QList<QIcon>;
 
+// What MaybeDiscard asks before unsaved changes would go.
+enum class TDiscardQuestion { New, Open, Close };
+
 // The editor's main window: group tree, entry grid, menu bar, tool bar and
-// status bar over the three section tables.
+// status bar over a translation session. The session holds the tables and
+// everything kept over them; the window passes commands to its verbs and
+// repaints when its signals say what changed.
 //
 // Handlers and operations are plain methods that may throw ELingridError. The
 // window calls them only through Guarded() at every event entry point (action
@@ -48,11 +48,13 @@ using TImageList = QList<QIcon>;
 // question) sees its errors as a plain call would.
 //
 // Handler bodies live in one file per job: UMain.cpp (start-up, actions,
-// menus, bars, layout), UMainGrid.cpp (tree and grid), UMainFile.cpp (file
-// commands, close question, orphans), UMainNavigation.cpp (group and empty
-// navigation), UMainGenre.cpp (genre import), UMainHelp.cpp (help),
-// UMainProgress.cpp (empty counts in the tree, progress in the status bar),
-// UMainFind.cpp (find bar, filter, go to ID).
+// menus, bars, layout), UMainSession.cpp (following the session's signals),
+// UMainGrid.cpp (tree and grid), UMainFile.cpp (file commands, close
+// question, orphans), UMainNavigation.cpp (group and empty navigation),
+// UMainGenre.cpp (genre import), UMainHelp.cpp (help), UMainProgress.cpp
+// (empty counts in the tree, progress in the status bar), UMainFind.cpp (find
+// bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
+// UMainRecovery.cpp (recovery, previous versions, files changed on disk).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -62,8 +64,6 @@ using TImageList = QList<QIcon>;
 class TfrmMain : public QMainWindow, private TTracked<TfrmMain> {
     Q_OBJECT
     friend class TMainWindowFixture;
-    friend class TTypingStep;
-    friend class TTableStep;
 
 public:
     static constexpr const char* LeakKind = "TfrmMain";
@@ -123,35 +123,22 @@ public:
     // "&Translation", after "&Genre": created on first use.
     QMenu* TranslationMenu();
 
-    // History, recovery journal, previous versions and files changed on disk
+    // The translation at work: the tables, the indexes over them, the
+    // history and the journal.
+    TTranslationSession& Session() const { return *FSession; }
+
+    // History, recovery, previous versions and files changed on disk
     // (UMainHistory.cpp, UMainRecovery.cpp). Every change of the to-table is a
-    // step of FHistory; Save is enabled exactly while the history is away from
-    // its saved state.
-    QUndoStack* History = nullptr;
+    // step of the session's history; Save is enabled exactly while the history
+    // is away from its saved state.
     QAction* acUndo = nullptr;
     QAction* acRedo = nullptr;
     QAction* acRestorePreviousVersion = nullptr;
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
-    // Records typing into a cell as a step (consecutive typing in one cell is one step).
-    void RecordTyping(const QString& Group, const QString& Id, const QString& Value);
-    // Records a change of the whole table made by a command; Before is the table before it.
-    void RecordTableStep(const QString& Name, std::unique_ptr<TStrStrings> Before);
-    // The to-table now matches the translation file (opened, saved, cleared by New).
-    void MarkSaved();
-    // Starts the history anew over a table just read from the file (Open).
-    void ResetHistory();
-    // Writes changes of the to-table into the recovery journal.
-    void JournalChanges(const std::vector<TTableChange>& Changes);
-    void JournalTranslateFrom(const QString& Path);
-    void DiscardJournal();
     // At start: asks whether to recover journals left by an editor that did not close.
     void OfferRecovery();
-    // Before Save: keeps the previous version and asks when the file changed on
-    // disk since it was opened or saved. False when the user declined.
-    bool BeforeWrite(const QString& Path);
-    void RememberFile(const QString& Path);
     // Offers to reload the translation when its file changed on disk.
     void CheckFileOnDisk();
     // Opens a previous version as the unsaved translation.
@@ -192,6 +179,10 @@ public:
     void acExitExecute();
     void acDeleteOrphantsExecute();
     void FormCloseQuery(bool& CanClose);
+    // Whether unsaved changes may go: without any, yes; else New and Open ask
+    // whether to go on anyway, and closing whether to save them first.
+    bool MaybeDiscard(TDiscardQuestion Question);
+    // Table 1: the reference; any other: the translation, as Open reads it.
     void ReadTranslation(const QString& FileName, int Table);
     // Open and Translate From without the dialog.
     void OpenTranslation(const QString& path);
@@ -224,6 +215,9 @@ public:
     void RestartFindCount();
     // The entries of the group the filter shows; nullptr while it shows all.
     const std::vector<int>* ShownRows(const QString& GroupName) const;
+    // The group of the tree order and the entry under the grid's cursor
+    // (Index -1 while there is none).
+    TRowPos CursorRow() const;
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();
@@ -233,29 +227,21 @@ public:
     // Help.
     void acHelpExecute();
 
-    // Progress display. Every change of the to-table or the globalized table
-    // is reported here: RebuildProgress after either was replaced,
-    // ProgressGroupChanged after a bulk change of one group, and
-    // ProgressEntryChanged after one entry of a group changed.
-    void RebuildProgress();
-    void ProgressGroupChanged(const QString& Group);
-    void ProgressEntryChanged(const QString& Group, const QString& Name);
-    // What follows every change of the to-table: the progress counts and the
-    // find count. ToTableReplaced after a change of the whole table,
-    // ToGroupChanged after a bulk change of one group, ToEntryChanged after
-    // one entry changed.
-    void ToTableReplaced();
-    void ToGroupChanged(const QString& Group);
-    void ToEntryChanged(const QString& Group, const QString& Name);
+    // What the session's signals repaint (UMainSession.cpp): the tree item of
+    // a group (its empty count and error mark), and the file's totals with
+    // the marks in the grid and the find count.
+    void ShowGroup(int Group);
+    void ShowTotals();
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();
-    // After the from-table was replaced (Translate From, recovery).
-    void FromTableReplaced();
+    // Save follows the history: enabled exactly while it is away from the saved state.
+    void ShowSaved(bool Clean);
+    // After undo, redo or recovery: the row the step changed, or, without
+    // one, the current group refilled.
+    void ShowStep(const std::optional<TRowPos>& Row);
 
     // Checks (UMainCheck.cpp): marks in the grid and the tree, counts in the
-    // status bar, kept by the problem index through the hooks above.
-    void RebuildProblems();
-    void ProblemsEntryChanged(const QString& Group, const QString& Name);
+    // status bar, kept by the session's problem index.
     void acNextProblemExecute();
     void acPreviousProblemExecute();
     void GotoNearestProblem(TSearchDirection direction);
@@ -302,6 +288,9 @@ private:
     void CreateStatusBar();
     void CreateClientArea();
     void CreateFindActions();
+    void ConnectSession();
+    void TableReplaced(TSessionTable Table);
+    void ResizeCountColumn();
     void StepFindCount();
     void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();
@@ -316,7 +305,6 @@ private:
     void CreateTranslationMenu();
     void CreateRecentMenus();
     void FillRecentMenu(QMenu* Menu, TRecentKind Kind);
-    void ShowChangedEntry(const QString& Group, const QString& Id);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     qint32 FReadOnlyColor = 0;
@@ -329,15 +317,11 @@ private:
     QString FDisplayName;
     QString FFolder;
     QString FExtension;
-    QString FToFileName;
     QString FHelpFile;
     QString FGlobalizedFileName;
-    std::unique_ptr<TStrStrings> FTo;
-    std::unique_ptr<TStrStrings> FFrom;
-    std::unique_ptr<TStrStrings> FGlobalized;
-    TProgressIndex FProgress;
-    TProblemIndex FProblems;
-    TDisabledRules FDisabledChecks;
+    // The three tables (FTo, FFrom, FGlobalized), the to-file name
+    // (FToFileName) and all that is kept over them.
+    std::unique_ptr<TTranslationSession> FSession;
     QIcon FDoneIcon;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
@@ -345,18 +329,5 @@ private:
     QMenu* FTranslationMenu = nullptr;
     std::unique_ptr<TFindState> FFind;
     std::unique_ptr<TTargetMemory> FMemory;
-
-    void WriteJournal(const std::vector<TTableChange>& Changes);
-    std::unique_ptr<TRecoveryJournal> FJournal;
-    bool FJournalFailed = false;
-    QTimer* FJournalSync = nullptr;
-    // Whether the to-table started from the file's contents (else from empty).
-    bool FTableFromFile = false;
-    QString FFromPath;
-    std::unique_ptr<TFileFingerprint> FToFingerprint;
-    QString FWatchedPath;
-    QFileSystemWatcher* FWatcher = nullptr;
     bool FAskingReload = false;
-    // The file as it was when the user declined to reload it: no second question for it.
-    std::unique_ptr<TFileFingerprint> FDeclinedReload;
 };

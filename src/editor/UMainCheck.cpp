@@ -1,11 +1,11 @@
 // Checks of the translation against the reference: problem icons and tooltips
 // in the grid, error marks in the tree, counts in the status bar, Next and
 // Previous Problem, and rules switched off per target.
-#include "check/UCheckRules.h"
 #include "check/UCheckSettings.h"
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
 #include "ui/UStatusPanel.h"
 
@@ -45,7 +45,7 @@ TCheckSeverity Worst(const std::vector<TCheckProblem>& problems)
 
 void TfrmMain::CreateCheckDisplay()
 {
-    FDisabledChecks = LoadDisabledChecks(IniPath());
+    FSession->SetDisabledChecks(LoadDisabledChecks(IniPath()));
     const QString category = QStringLiteral("Translation");
     acNextProblem = NewAction(QStringLiteral("Next Problem"), category,
                               QStringLiteral("Goes to the next row that the checks find a problem in"),
@@ -64,7 +64,7 @@ void TfrmMain::CreateCheckDisplay()
         QString title = CheckRuleTitle(rule).replace(u'&', QStringLiteral("&&"));
         QAction* item = ChecksMenu->addAction(title + QStringLiteral(" (") + CheckRuleId(rule) + u')');
         item->setCheckable(true);
-        item->setChecked(!FDisabledChecks[size_t(r)]);
+        item->setChecked(!FSession->Problems().Disabled()[size_t(r)]);
         connect(item, &QAction::toggled, this,
                 [this, rule](bool enabled) { Guarded([&] { SetCheckEnabled(rule, enabled); }); });
     }
@@ -86,32 +86,9 @@ void TfrmMain::ShowEditorProblems()
         editor->setToolTip(sgMain->currentIndex().data(Qt::ToolTipRole).toString());
 }
 
-void TfrmMain::RebuildProblems()
-{
-    FProblems.Build(*FGlobalized, *FFrom, *FTo, FDisabledChecks);
-    for (int g = 0; g < FProblems.GroupCount(); ++g)
-        ShowGroupProblems(g);
-    ShowProblemCounts();
-    ShowEditorProblems();
-    sgMain->viewport()->update();
-}
-
-void TfrmMain::ProblemsEntryChanged(const QString& Group, const QString& Name)
-{
-    const QList<QTreeWidgetItem*> items = tvGroups->findItems(Group, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (items.isEmpty())
-        return;
-    const int group = tvGroups->indexOfTopLevelItem(items.first());
-    for (const int g : FProblems.EntryChanged(*FGlobalized, *FFrom, *FTo, group, Name))
-        ShowGroupProblems(g);
-    ShowProblemCounts();
-    ShowEditorProblems();
-    sgMain->viewport()->update();
-}
-
 void TfrmMain::ShowProblemCounts()
 {
-    const TCheckCounts& counts = FProblems.Counts();
+    const TCheckCounts& counts = FSession->Problems().Counts();
     ProblemsPanel->setText(ErrorsAndWarnings(counts));
     // Short of room, only the counts that are not zero.
     QStringList nonZero;
@@ -130,9 +107,9 @@ void TfrmMain::ShowProblemCounts()
 void TfrmMain::ShowGroupProblems(int Group)
 {
     QTreeWidgetItem* item = tvGroups->topLevelItem(Group);
-    if (!item || Group >= FProblems.GroupCount())
+    if (!item || Group >= FSession->Problems().GroupCount())
         return;
-    const TCheckCounts& counts = FProblems.GroupCounts(Group);
+    const TCheckCounts& counts = FSession->Problems().GroupCounts(Group);
     item->setData(1, GroupErrorsRole, counts.Errors > 0);
     item->setToolTip(1, counts.Errors + counts.Warnings > 0 ? ErrorsAndWarnings(counts) : QString());
 }
@@ -140,7 +117,7 @@ void TfrmMain::ShowGroupProblems(int Group)
 QVariant TfrmMain::ProblemMarks(int Entry, int Role) const
 {
     const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
-    const std::vector<TCheckProblem>* problems = FProblems.ProblemsAt(group, Entry);
+    const std::vector<TCheckProblem>* problems = FSession->Problems().ProblemsAt(group, Entry);
     if (!problems)
         return {};
     if (Role == Qt::ToolTipRole) {
@@ -170,16 +147,16 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
-    auto found = FProblems.FindProblem(tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
+    const TProblemIndex& problems = FSession->Problems();
+    auto found = problems.FindProblem(CursorRow(), direction);
     while (found) {
-        const QString group = tvGroups->topLevelItem(found->Group)->text(0);
+        const QString group = FSession->Groups().GroupName(found->Group);
         const std::vector<int>* shown = ShownRows(group);
         if (!shown || std::binary_search(shown->begin(), shown->end(), found->Index)) {
             GotoEntry(group, found->Index);
             return;
         }
-        // Grid row index + 1 shows the entry itself: the search goes on past it.
-        found = FProblems.FindProblem(found->Group, found->Index + 1, direction);
+        found = problems.FindProblem(*found, direction);
     }
     MessageDlg(direction == TSearchDirection::Forward ? QStringLiteral("No forward problem found.")
                                                       : QStringLiteral("No backward problem found."),
@@ -188,7 +165,8 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
 
 void TfrmMain::SetCheckEnabled(TCheckRule Rule, bool Enabled)
 {
-    FDisabledChecks[size_t(Rule)] = !Enabled;
-    SaveDisabledChecks(IniPath(), FDisabledChecks);
-    RebuildProblems();
+    TDisabledRules disabled = FSession->Problems().Disabled();
+    disabled[size_t(Rule)] = !Enabled;
+    SaveDisabledChecks(IniPath(), disabled);
+    FSession->SetDisabledChecks(disabled);
 }

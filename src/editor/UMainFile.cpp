@@ -2,11 +2,10 @@
 #include "editor/UMain.h"
 
 #include "data/ULingridError.h"
-#include "data/UStrStrings.h"
-#include "storage/UFileNames.h"
-#include "data/UOrphans.h"
-#include "settings/UTargetMemory.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetMemory.h"
+#include "storage/UFileNames.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
 #include "ui/USave.h"
@@ -38,23 +37,15 @@ QString ChooseTranslation(TOpenDialog& dialog, const QString& expandedFolder, co
 
 void TfrmMain::acNewExecute()
 {
-    if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?")))
+    if (!MaybeDiscard(TDiscardQuestion::New))
         return;
-    auto before = FTo->Clone();
-    FTo->Clear();
-    RecordTableStep(QStringLiteral("New"), std::move(before));
-    ToTableReplaced();
-    SetTranslateToHeader(QStringLiteral("?"));
+    FSession->New();
     SelectGroup(FCurrentGroup);
-    acSave->setEnabled(false);
-    // Nothing to save after New, though Undo brings the translation back.
-    MarkSaved();
-    FTableFromFile = false;
 }
 
 void TfrmMain::acOpenExecute()
 {
-    if (acSave->isEnabled() && !AnsweredYes(QStringLiteral("Translation not saved! Open new translation anyway?")))
+    if (!MaybeDiscard(TDiscardQuestion::Open))
         return;
     const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
     if (!path.isEmpty())
@@ -64,13 +55,8 @@ void TfrmMain::acOpenExecute()
 void TfrmMain::OpenTranslation(const QString& path)
 {
     ReadTranslation(path, ToTable);
-    FToFileName = FileNamePart(path);
-    SetTranslateToHeader(FToFileName);
+    Memory().AddRecent(TRecentKind::Translations, path);
     SelectGroup(FCurrentGroup);
-    acSave->setEnabled(false);
-    ResetHistory();
-    FTableFromFile = true;
-    RememberFile(path);
 }
 
 void TfrmMain::acTranslateFromExecute()
@@ -83,10 +69,8 @@ void TfrmMain::acTranslateFromExecute()
 void TfrmMain::OpenReference(const QString& path)
 {
     ReadTranslation(path, FromTable);
-    JournalTranslateFrom(path);
     Memory().AddRecent(TRecentKind::References, path);
     SelectGroup(FCurrentGroup);
-    SetTranslateFromHeader(FileNamePart(path));
 }
 
 void TfrmMain::OpenAtStart(const QString& Translation, const QString& Reference)
@@ -101,34 +85,21 @@ void TfrmMain::OpenAtStart(const QString& Translation, const QString& Reference)
     });
 }
 
-// The file is read into a fresh table that replaces the target only once the
-// whole file has loaded: a broken file leaves the table as it was, so that a
-// following Save cannot write its remains over the old translation.
 void TfrmMain::ReadTranslation(const QString& FileName, int Table)
 {
-    if (!FileExists(FileName))
-        throw ELingridError(QStringLiteral("File does not exist: ") + FileName);
-    std::unique_ptr<TStrStrings>& target = Table == FromTable ? FFrom : FTo;
-    auto loaded = std::make_unique<TStrStrings>();
-    loaded->KeepEmpty = target->KeepEmpty;
-    loaded->LoadFromFile(FileName);
-    target = std::move(loaded);
-    if (Table == ToTable)
-        ToTableReplaced();
+    if (Table == FromTable)
+        FSession->LoadFrom(FileName);
     else
-        FromTableReplaced();
+        FSession->LoadTo(FileName);
 }
 
 void TfrmMain::acSaveExecute()
 {
-    if (FToFileName.isEmpty()) {
+    if (FSession->FileName().isEmpty()) {
         acSaveAsExecute();
         return;
     }
-    if (WriteTranslation(false)) {
-        acSave->setEnabled(false);
-        MarkSaved();
-    }
+    WriteTranslation(false);
 }
 
 void TfrmMain::acSaveAsExecute()
@@ -138,27 +109,32 @@ void TfrmMain::acSaveAsExecute()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Kept whatever the writing does: a following Save goes to this name.
-    FToFileName = ReplaceExtension(dialog.edtFileName->text(), FExtension);
-    if (WriteTranslation(true)) {
-        SetTranslateToHeader(FToFileName);
-        acSave->setEnabled(false);
-        MarkSaved();
-    }
+    FSession->SetFileName(ReplaceExtension(dialog.edtFileName->text(), FExtension));
+    if (WriteTranslation(true))
+        SetTranslateToHeader(FSession->FileName());
 }
 
 bool TfrmMain::WriteTranslation(bool AskOverwrite)
 {
-    const QString path = TranslationFilePath(FFolder, FToFileName, FExtension);
+    const QString path = FSession->FilePath();
     if (AskOverwrite && FileExists(path)
         && MessageDlg(path + QStringLiteral("\n\rFile Exists, Overwrite?"), TMsgDlgType::mtConfirmation,
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return false;
     try {
-        if (!BeforeWrite(path))
+        TWatchedFile& file = FSession->File();
+        if (file.Path() == path && file.ChangedOnDisk()
+            && MessageDlg(path + QStringLiteral(" was changed by another program since it was opened. Overwrite it?"),
+                          TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
             return false;
-        FTo->SaveToFile(path);
-        RememberFile(path);
+        // Only Save As asks before overwriting; the file it writes names the translation from then on.
+        const QString backupProblem = FSession->Save(AskOverwrite);
+        Memory().AddRecent(TRecentKind::Translations, path);
+        if (!backupProblem.isEmpty())
+            MessageDlg(backupProblem + QStringLiteral("\r\n\r\nThe translation was saved without keeping its previous version."),
+                       TMsgDlgType::mtWarning, QMessageBox::Ok);
         return true;
     } catch (const std::exception& e) {
         // The reason follows the path: without it a translator cannot tell a
@@ -176,39 +152,44 @@ void TfrmMain::acExitExecute()
 
 void TfrmMain::FormCloseQuery(bool& CanClose)
 {
-    CanClose = true;
-    if (acSave->isEnabled()) {
-        switch (MessageDlg(QStringLiteral("Translation not saved! Save?"), TMsgDlgType::mtConfirmation,
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
-        case QMessageBox::Yes:
-            acSaveExecute();
-            // Still enabled: Save As was cancelled, overwriting declined, or the writing failed.
-            CanClose = !acSave->isEnabled();
-            break;
-        case QMessageBox::No:
-            DiscardJournal();
-            break;
-        default:
-            CanClose = false;
-            break;
-        }
-    }
+    CanClose = MaybeDiscard(TDiscardQuestion::Close);
     // Once the window is going, no further cell edit may reach the tables.
     if (CanClose)
         DisconnectEditText();
 }
 
+bool TfrmMain::MaybeDiscard(TDiscardQuestion Question)
+{
+    if (!FSession->IsModified())
+        return true;
+    switch (Question) {
+    case TDiscardQuestion::New:
+        return AnsweredYes(QStringLiteral("Translation not Saved! Clear translation anyway?"));
+    case TDiscardQuestion::Open:
+        return AnsweredYes(QStringLiteral("Translation not saved! Open new translation anyway?"));
+    case TDiscardQuestion::Close:
+        break;
+    }
+    switch (MessageDlg(QStringLiteral("Translation not saved! Save?"), TMsgDlgType::mtConfirmation,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        acSaveExecute();
+        // Still modified: Save As was cancelled, overwriting declined, or the writing failed.
+        return !FSession->IsModified();
+    case QMessageBox::No:
+        FSession->DiscardJournal();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TfrmMain::acDeleteOrphantsExecute()
 {
-    auto before = FTo->Clone();
-    const int count = DeleteOrphants(*FTo, *FGlobalized);
-    if (count > 0) {
-        RecordTableStep(QStringLiteral("Delete Orphants"), std::move(before));
-        ToTableReplaced();
-        acSave->setEnabled(true);
+    const int count = FSession->DeleteOrphants();
+    if (count > 0)
         MessageDlg(QString::number(count) + QStringLiteral(" Orphant(s) deleted."), TMsgDlgType::mtInformation,
                    QMessageBox::Ok);
-    } else {
+    else
         MessageDlg(QStringLiteral("No Orphants found."), TMsgDlgType::mtInformation, QMessageBox::Ok);
-    }
 }

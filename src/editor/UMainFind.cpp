@@ -1,10 +1,10 @@
 // The main window's find bar, row filter and Go to ID.
 #include "data/UStrStrings.h"
-#include "rows/UProgressIndex.h"
 #include "editor/UFindState.h"
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
 #include "ui/UFindBar.h"
 
@@ -20,23 +20,12 @@ namespace {
 // Rows counted per slice: a few milliseconds, so typing stays smooth.
 constexpr int CountSlice = 20000;
 
-// The group names in tree order.
-QStringList TreeGroups(const QTreeWidget* tree)
-{
-    QStringList groups;
-    groups.reserve(tree->topLevelItemCount());
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        groups.append(tree->topLevelItem(i)->text(0));
-    return groups;
-}
-
-// The row under the grid's cursor; Index -1 while there is none.
-TRowPos CursorRow(const QTreeWidget* tree, QTreeWidgetItem* group, const TStringGridEx* grid)
-{
-    return {tree->indexOfTopLevelItem(group), grid->Row() > 0 ? grid->Model()->EntryOfRow(grid->Row() - 1) : -1};
-}
-
 } // namespace
+
+TRowPos TfrmMain::CursorRow() const
+{
+    return {tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->CurrentEntry()};
+}
 
 const std::vector<int>* TfrmMain::ShownRows(const QString& GroupName) const
 {
@@ -136,10 +125,9 @@ void TfrmMain::FindMatch(TSearchDirection direction)
     }
     if (!FCurrentGroup)
         return;
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
-    const TRowPos from = CursorRow(tvGroups, FCurrentGroup, sgMain);
-    const auto found
-        = ::FindMatch(tables, FFind->Filter, from, direction, FFind->Matches, FFind->Matcher, FFind->Columns);
+    const TSearchTables tables = FSession->SearchTables();
+    const auto found = ::FindMatch(tables, FFind->Filter, CursorRow(), direction, FSession->Matches(), FFind->Matcher,
+                                   FFind->Columns);
     FindBar->ShowNote(found && found->Wrapped ? QStringLiteral("Search wrapped") : QString());
     if (!found) {
         FindBar->ShowCount(0, 0, true);
@@ -156,9 +144,10 @@ void TfrmMain::acGotoIdExecute()
 {
     if (!FFind->CompletionsBuilt) {
         QStringList ids;
-        for (int s = 0; s < FGlobalized->SectionCount(); ++s) {
-            const TEntryList& entries = FGlobalized->EntriesAt(s);
-            const QString prefix = FGlobalized->SectionName(s) + u'/';
+        const TStrStrings& globalized = FSession->Globalized();
+        for (int s = 0; s < globalized.SectionCount(); ++s) {
+            const TEntryList& entries = globalized.EntriesAt(s);
+            const QString prefix = globalized.SectionName(s) + u'/';
             for (int i = 0; i < entries.Count(); ++i)
                 ids.append(prefix + entries.NameViewAt(i).toString());
         }
@@ -170,7 +159,7 @@ void TfrmMain::acGotoIdExecute()
 
 void TfrmMain::GotoId(const QString& Id)
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
+    const TSearchTables tables = FSession->SearchTables();
     const auto row = FindId(tables, Id);
     if (!row) {
         FindBar->ShowNote(QStringLiteral("No ID \"%1\"").arg(Id), true);
@@ -203,14 +192,14 @@ void TfrmMain::ApplyFilter()
     FFind->Matcher = TTextMatcher(FindBar->Options());
     FFind->Columns = FindBar->Columns();
     const bool byText = FindBar->FilterButton->isChecked() && !FFind->Matcher.IsEmpty();
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
+    const TSearchTables tables = FSession->SearchTables();
     if (acOnlyEmpty->isChecked() || byText)
         FFind->Filter.Build(tables, acOnlyEmpty->isChecked(), byText ? &FFind->Matcher : nullptr, FFind->Columns);
     else
         FFind->Filter.Clear();
     // The tree shows only the groups with rows left; the current one stays
     // when it has some.
-    const TRowPos at = CursorRow(tvGroups, FCurrentGroup, sgMain);
+    const TRowPos at = CursorRow();
     QTreeWidgetItem* first = nullptr;
     for (int g = 0; g < tvGroups->topLevelItemCount(); ++g) {
         const bool shown = FFind->Filter.ShownCount(tables, g) > 0;
@@ -220,8 +209,8 @@ void TfrmMain::ApplyFilter()
     }
     if (FCurrentGroup && !FCurrentGroup->isHidden()) {
         SelectGroup(FCurrentGroup);
-        if (const int row = sgMain->Model()->RowOfEntry(at.Index); row >= 0 && at.Index >= 0)
-            sgMain->FocusCell(2, row + 1);
+        if (at.Index >= 0)
+            sgMain->FocusEntry(2, at.Index);
     } else if (first) {
         SelectGroup(first);
     } else if (FCurrentGroup) {
@@ -243,22 +232,20 @@ void TfrmMain::RestartFindCount()
 
 void TfrmMain::StepFindCount()
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
-    if (!FFind->Counter.Step(tables, FFind->Filter, FFind->Matches, FFind->Matcher, FFind->Columns, CountSlice)) {
+    const TSearchTables tables = FSession->SearchTables();
+    if (!FFind->Counter.Step(tables, FFind->Filter, FSession->Matches(), FFind->Matcher, FFind->Columns, CountSlice)) {
         FindBar->ShowCount(0, FFind->Counter.Count(), false);
         FFind->CountTimer.start(0);
         return;
     }
-    const TRowPos at = CursorRow(tvGroups, FCurrentGroup, sgMain);
-    FindBar->ShowCount(FFind->Counter.PlaceOf(at), FFind->Counter.Count(), true);
+    FindBar->ShowCount(FFind->Counter.PlaceOf(CursorRow()), FFind->Counter.Count(), true);
 }
 
 // Next and Previous Empty while a filter hides rows: only shown rows count.
 void TfrmMain::GotoNearestShownEmpty(TSearchDirection direction)
 {
-    const TSearchTables tables(*FGlobalized, *FFrom, *FTo, TreeGroups(tvGroups), &FProgress);
-    const TRowPos from = CursorRow(tvGroups, FCurrentGroup, sgMain);
-    const auto found = FindRow(tables, FFind->Filter, from, direction, false,
+    const TSearchTables tables = FSession->SearchTables();
+    const auto found = FindRow(tables, FFind->Filter, CursorRow(), direction, false,
                                [&](TRowPos row) { return tables.TranslationEmpty(row); });
     if (found)
         GotoEntry(tables.GroupName(found->Row.Group), found->Row.Index);

@@ -1,12 +1,11 @@
 // Genre import of the main window.
 #include "editor/UMain.h"
 
-#include "genre/UConnect.h"
 #include "data/UGenreList.h"
 #include "data/UStrStrings.h"
+#include "genre/UConnect.h"
+#include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
-
-#include <QAction>
 
 void TfrmMain::StealfromTelkastOverWriteExecute()
 {
@@ -26,10 +25,12 @@ void TfrmMain::ImportGenres(bool OverwriteAll)
     const QString list = GetViewerGenreList();
     if (list.isEmpty())
         return;
-    auto before = FTo->Clone();
-    ApplyGenreLines(*FTo, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
-    ToGroupChanged(GenreSection);
-    RecordTableStep(QStringLiteral("Import Genre"), std::move(before));
+    auto table = FSession->To().Clone();
+    const int cleaned = ApplyGenreLines(*table, SplitGenreLines(list), FGenreFirst, FGenreLast, OverwriteAll);
+    FSession->ReplaceTo(std::move(table), QStringLiteral("Import Genre"));
     SelectGroupByName(GenreSection);
-    acSave->setEnabled(true);
+    if (cleaned > 0)
+        MessageDlg(QStringLiteral("%1 genre name(s) from Telkast held control characters; they were left out.")
+                       .arg(cleaned),
+                   TMsgDlgType::mtWarning, QMessageBox::Ok);
 }

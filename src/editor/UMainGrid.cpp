@@ -4,6 +4,7 @@
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 #include "ui/UCellText.h"
 
@@ -13,14 +14,8 @@
 
 void TfrmMain::LoadGlobalized()
 {
-    FGlobalized->LoadFromFile(GetAppFolder() + ToFileSystemPath(FGlobalizedFileName));
-    FCurrentGroup = nullptr;
-    tvGroups->clear();
-    for (int i = 0; i < FGlobalized->SectionCount(); ++i) {
-        auto* node = new QTreeWidgetItem(tvGroups, {FGlobalized->SectionName(i)});
-        node->setIcon(0, ImageList2.value(0));
-    }
-    RebuildProgress();
+    // The tree follows the new table: one node per group (UMainSession.cpp).
+    FSession->LoadGlobalized(GetAppFolder() + ToFileSystemPath(FGlobalizedFileName));
     SelectGroup(tvGroups->topLevelItem(0));
 }
 
@@ -66,13 +61,14 @@ void TfrmMain::GotoEntry(const QString& GroupName, int EntryIndex)
 {
     SelectGroupByName(GroupName);
     sgMain->setFocus();
-    sgMain->FocusCell(2, sgMain->Model()->RowOfEntry(EntryIndex) + 1);
+    sgMain->FocusEntry(2, EntryIndex);
 }
 
 void TfrmMain::FillGrid(const QString& GroupName)
 {
-    sgMain->Model()->Fill(FGlobalized->GetSection(GroupName), FFrom->GetSection(GroupName),
-                          FTo->GetSection(GroupName), ShownRows(GroupName));
+    const TTranslationSession& session = *FSession;
+    sgMain->Model()->Fill(session.Globalized().GetSection(GroupName), session.From().GetSection(GroupName),
+                          session.To().GetSection(GroupName), ShownRows(GroupName));
 }
 
 void TfrmMain::tvGroupsChange(QTreeWidgetItem* Node)
@@ -109,8 +105,5 @@ void TfrmMain::sgMainSetEditText(int ACol, int ARow, const QString& Value)
 {
     if (ACol != 2 || ARow == 0 || !FCurrentGroup)
         return;
-    const QString group = FCurrentGroup->text(0);
-    const QString id = sgMain->Cells(0, ARow);
-    if (FTo->GetValue(group, id) != Value)
-        RecordTyping(group, id, Value);
+    FSession->SetEntry({tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->EntryOfRow(ARow)}, Value);
 }

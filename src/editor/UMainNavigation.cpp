@@ -2,6 +2,7 @@
 #include "editor/UMain.h"
 
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
 
 #include <QTreeWidget>
@@ -54,9 +55,9 @@ void TfrmMain::GotoNearestEmpty(TSearchDirection direction)
         GotoNearestShownEmpty(direction);
         return;
     }
-    const auto found = FProgress.FindEmpty(tvGroups->indexOfTopLevelItem(FCurrentGroup), sgMain->Row(), direction);
+    const auto found = FSession->Progress().FindEmpty(CursorRow(), direction);
     if (found)
-        GotoEntry(found->Group, found->Index);
+        GotoEntry(FSession->Groups().GroupName(found->Group), found->Index);
     else
         ReportNoEmpty(int(direction));
 }

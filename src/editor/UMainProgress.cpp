@@ -1,9 +1,8 @@
 // How much is left: empty counts in the group tree, the translated share in
-// the status bar, both kept by the progress index.
+// the status bar, both kept by the session's progress index.
 #include "editor/UMain.h"
 
-#include "data/UStrStrings.h"
-#include "editor/UFindState.h"
+#include "session/UTranslationSession.h"
 #include "ui/UStatusPanel.h"
 
 #include <QHeaderView>
@@ -77,54 +76,25 @@ void TfrmMain::CreateProgressDisplay()
     StatusBar1->addWidget(ProgressPanel, 2);
 }
 
-void TfrmMain::RebuildProgress()
+// Wide enough for the largest count a group can show, or the check mark.
+void TfrmMain::ResizeCountColumn()
 {
-    FProgress.Build(*FGlobalized, *FTo);
-    FFind->Matches.Invalidate();
-    // Wide enough for the largest count a group can show, or the check mark.
+    const TProgressIndex& progress = FSession->Progress();
     int widest = 0;
-    for (int g = 0; g < FProgress.GroupCount(); ++g)
-        widest = std::max(widest, FProgress.GroupTotal(g));
+    for (int g = 0; g < progress.GroupCount(); ++g)
+        widest = std::max(widest, progress.GroupTotal(g));
     const int width = std::max(tvGroups->fontMetrics().horizontalAdvance(QLocale().toString(widest)),
                                tvGroups->iconSize().width());
     tvGroups->header()->resizeSection(CountColumn, width + 12);
-    for (int g = 0; g < FProgress.GroupCount(); ++g)
-        ShowGroupProgress(g);
-    ShowProgress();
-    // The checks go over the file whenever the counts do.
-    RebuildProblems();
-}
-
-void TfrmMain::ProgressGroupChanged(const QString& Group)
-{
-    for (const int g : FProgress.RebuildGroup(*FGlobalized, *FTo, Group)) {
-        FFind->Matches.InvalidateGroup(g);
-        ShowGroupProgress(g);
-    }
-    ShowProgress();
-    RebuildProblems();
-}
-
-void TfrmMain::ProgressEntryChanged(const QString& Group, const QString& Name)
-{
-    const QList<QTreeWidgetItem*> items = tvGroups->findItems(Group, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (items.isEmpty())
-        return;
-    const int group = tvGroups->indexOfTopLevelItem(items.first());
-    for (const int g : FProgress.EntryChanged(*FGlobalized, *FTo, group, Name)) {
-        FFind->Matches.InvalidateGroup(g);
-        ShowGroupProgress(g);
-    }
-    ShowProgress();
 }
 
 // The group's tree item shows its empty count, or the check mark once none is left.
 void TfrmMain::ShowGroupProgress(int Group)
 {
     QTreeWidgetItem* item = tvGroups->topLevelItem(Group);
-    if (!item || Group >= FProgress.GroupCount())
+    if (!item || Group >= FSession->Progress().GroupCount())
         return;
-    const int empty = FProgress.GroupEmpty(Group);
+    const int empty = FSession->Progress().GroupEmpty(Group);
     item->setText(CountColumn, empty > 0 ? QLocale().toString(empty) : QString());
     item->setIcon(CountColumn, empty > 0 ? QIcon() : FDoneIcon);
 }
@@ -132,45 +102,20 @@ void TfrmMain::ShowGroupProgress(int Group)
 void TfrmMain::ShowProgress()
 {
     const QLocale locale;
-    const qint64 total = FProgress.Total();
-    const qint64 translated = total - FProgress.Empty();
+    const TProgressIndex& progress = FSession->Progress();
+    const qint64 total = progress.Total();
+    const qint64 translated = total - progress.Empty();
     const QString percent = locale.toString(TranslatedPercent(translated, total)) + QStringLiteral(" %");
     QString text = QStringLiteral("%1 of %2 translated (%3)")
                        .arg(locale.toString(translated), locale.toString(total), percent);
     // Short of room: the whole file's count, then its share alone.
     ProgressPanel->SetShorterTexts({text, percent + QStringLiteral(" translated"), percent});
     const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
-    if (group >= 0 && group < FProgress.GroupCount()) {
-        const int groupTotal = FProgress.GroupTotal(group);
+    if (group >= 0 && group < progress.GroupCount()) {
+        const int groupTotal = progress.GroupTotal(group);
         text += QStringLiteral(", %1: %2/%3")
-                    .arg(FProgress.GroupName(group), locale.toString(groupTotal - FProgress.GroupEmpty(group)),
+                    .arg(progress.GroupName(group), locale.toString(groupTotal - progress.GroupEmpty(group)),
                          locale.toString(groupTotal));
     }
     ProgressPanel->setText(text);
-}
-
-void TfrmMain::ToTableReplaced()
-{
-    RebuildProgress();
-    RestartFindCount();
-}
-
-void TfrmMain::ToGroupChanged(const QString& Group)
-{
-    ProgressGroupChanged(Group);
-    RestartFindCount();
-}
-
-void TfrmMain::FromTableReplaced()
-{
-    FFind->Matches.Invalidate();
-    RebuildProblems();
-    RestartFindCount();
-}
-
-void TfrmMain::ToEntryChanged(const QString& Group, const QString& Name)
-{
-    ProgressEntryChanged(Group, Name);
-    ProblemsEntryChanged(Group, Name);
-    RestartFindCount();
 }

@@ -1,28 +1,17 @@
 // The main window's memory of files: the recent lists and Reopen Last Session.
 #include "editor/UMain.h"
 
-#include "storage/UFileNames.h"
 #include "editor/UStringGridEx.h"
-#include "settings/UTargetMemory.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
+#include "settings/UTargetMemory.h"
+#include "storage/UFileNames.h"
 #include "ui/UDialogs.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidget>
-
-namespace {
-
-bool UnsavedAnswerOpensAnyway(QAction* acSave)
-{
-    return !acSave->isEnabled()
-        || MessageDlg(QStringLiteral("Translation not saved! Open new translation anyway?"), TMsgDlgType::mtWarning,
-                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
-}
-
-}
 
 TTargetMemory& TfrmMain::Memory()
 {
@@ -67,7 +56,7 @@ void TfrmMain::FillRecentMenu(QMenu* Menu, TRecentKind Kind)
 
 void TfrmMain::OpenRecent(TRecentKind Kind, const QString& Path)
 {
-    if (Kind == TRecentKind::Translations && !UnsavedAnswerOpensAnyway(acSave))
+    if (Kind == TRecentKind::Translations && !MaybeDiscard(TDiscardQuestion::Open))
         return;
     if (!FileExists(Path)) {
         Memory().RemoveRecent(Kind, Path);
@@ -84,8 +73,8 @@ void TfrmMain::OpenRecent(TRecentKind Kind, const QString& Path)
 void TfrmMain::StoreSession()
 {
     TLastSession session;
-    session.Translation = FWatchedPath;
-    session.Reference = FFromPath;
+    session.Translation = FSession->File().Path();
+    session.Reference = FSession->FromPath();
     if (session.IsEmpty())
         return;
     if (FCurrentGroup)
@@ -101,7 +90,7 @@ void TfrmMain::acReopenLastSessionExecute()
         MessageDlg(QStringLiteral("There is no last session to reopen."), TMsgDlgType::mtInformation, QMessageBox::Ok);
         return;
     }
-    if (!session.Translation.isEmpty() && !UnsavedAnswerOpensAnyway(acSave))
+    if (!session.Translation.isEmpty() && !MaybeDiscard(TDiscardQuestion::Open))
         return;
     // Each file on its own: a reference that is gone still leaves the translation to work on.
     Guarded([&] {

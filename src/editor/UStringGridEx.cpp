@@ -193,6 +193,16 @@ int TStringGridEx::Row() const
     return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
+int TStringGridEx::EntryOfRow(int row) const
+{
+    return FModel->EntryOfRow(row - 1);
+}
+
+int TStringGridEx::CurrentEntry() const
+{
+    return Row() > 0 ? EntryOfRow(Row()) : -1;
+}
+
 int TStringGridEx::LinesHeight(int lines) const
 {
     return verticalHeader()->defaultSectionSize() + (std::max(lines, 1) - 1) * fontMetrics().lineSpacing();
@@ -268,6 +278,12 @@ void TStringGridEx::FocusCell(int col, int row)
         return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
+}
+
+void TStringGridEx::FocusEntry(int col, int entry)
+{
+    if (const int row = FModel->RowOfEntry(entry); row >= 0)
+        FocusCell(col, row + 1);
 }
 
 bool TStringGridEx::HasFocusWithin() const

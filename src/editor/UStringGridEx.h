@@ -30,6 +30,10 @@ public:
     // The cursor; Row() is 0 while no data cell is current.
     int Col() const;
     int Row() const;
+    // The entry index a data row shows, and the one under the cursor (-1
+    // while there is none).
+    int EntryOfRow(int row) const;
+    int CurrentEntry() const;
     // The height of a row that shows lines lines of text, and of its cell
     // (the row less its grid line).
     int LinesHeight(int lines) const;
@@ -42,6 +46,8 @@ public:
     // first), scrolls it into view and opens the editor on it.
     // Throws "Grid index out of range" for a cell outside the data rows.
     void FocusCell(int col, int row);
+    // FocusCell on the row that shows the entry; nothing while no row shows it.
+    void FocusEntry(int col, int entry);
 
     // The open cell editor, or nullptr.
     TCellEditor* InplaceEditor() const { return FEditor; }

@@ -1,15 +1,46 @@
 #include "exchange/UExchangeUnits.h"
 
-#include "data/ULingridError.h"
+#include "data/UFileStore.h"
 #include "data/UStrStrings.h"
 #include "exchange/UUtf8Text.h"
 
-#include <QHash>
-#include <QSaveFile>
+namespace {
 
-QString RowId(const QString& section, const QString& name)
+bool NeedsEscape(QStringView part)
 {
-    return section + u'/' + name;
+    return part.contains(u'/') || part.contains(u'\\');
+}
+
+QString Escaped(QStringView part)
+{
+    QString escaped;
+    escaped.reserve(part.size() + 4);
+    for (const QChar c : part) {
+        if (c == u'/' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
+QString RowId(QStringView section, QStringView name)
+{
+    const TRowIdParts parts(section, name);
+    return parts.Section().toString() + u'/' + parts.Name().toString();
+}
+
+TRowIdParts::TRowIdParts(QStringView section, QStringView name) : FSection(section), FName(name)
+{
+    if (NeedsEscape(section)) {
+        FEscapedSection = Escaped(section);
+        FSection = FEscapedSection;
+    }
+    if (NeedsEscape(name)) {
+        FEscapedName = Escaped(name);
+        FName = FEscapedName;
+    }
 }
 
 TExchangeUnits::TExchangeUnits(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to)
@@ -54,46 +85,11 @@ void TExchangeUnits::ForEach(const std::function<void(const TExchangeUnitView&)>
     }
 }
 
-TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized, TStrStrings& to)
+void StoreExchangeText(const QString& path, const std::function<void(TUtf8Text&)>& encode)
 {
-    // Each id to its row; the first row wins, as the grid's lookups do.
-    QHash<QString, std::pair<int, int>> rows;
-    for (int s = 0; s < globalized.SectionCount(); ++s) {
-        const QString section = globalized.SectionName(s);
-        const TEntryList& names = globalized.EntriesAt(s);
-        for (int e = 0; e < names.Count(); ++e) {
-            const QString id = RowId(section, names.NameAt(e));
-            if (!rows.contains(id))
-                rows.insert(id, {s, e});
-        }
-    }
-    TImportCounts counts;
-    for (const TImportedUnit& unit : units) {
-        const auto row = rows.constFind(unit.Id);
-        if (row == rows.cend()) {
-            counts.UnknownIds << unit.Id;
-            continue;
-        }
-        const QString section = globalized.SectionName(row->first);
-        const QString name = globalized.EntriesAt(row->first).NameAt(row->second);
-        if (unit.Target.isEmpty() || to.GetValue(section, name) == unit.Target) {
-            ++counts.Unchanged;
-            continue;
-        }
-        to.SetValue(section, name, unit.Target);
-        ++counts.Updated;
-    }
-    return counts;
-}
-
-void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
-    TUtf8Text text(file);
-    encode(text);
-    text.Flush();
-    if (!file.commit())
-        throw ELingridError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    StoreFile(path, [&encode](const TByteSink& sink) {
+        TUtf8Text text(sink);
+        encode(text);
+        text.Flush();
+    });
 }

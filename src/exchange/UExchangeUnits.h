@@ -1,16 +1,33 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TStrStrings;
 class TUtf8Text;
 
-// "Section/Name": how reports and exchange files name a row.
-QString RowId(const QString& section, const QString& name);
+// "Section/Name": how reports and exchange files name a row. A '\' or '/'
+// within a part is escaped as "\\" or "\/", so that every row has its own id;
+// names without them read as they are.
+QString RowId(QStringView section, QStringView name);
+
+// The two parts of a row's id as written, escaped where needed; views into
+// the names unless a part holds a character to escape.
+class TRowIdParts {
+public:
+    TRowIdParts(QStringView section, QStringView name);
+    QStringView Section() const { return FSection; }
+    QStringView Name() const { return FName; }
+
+private:
+    QString FEscapedSection, FEscapedName;
+    QStringView FSection, FName;
+};
 
 // One row of the grid as a translation tool sees it.
 struct TExchangeUnit {
@@ -56,27 +73,38 @@ private:
 struct TExchangeHeader {
     QString SourceLanguage;
     QString TargetLanguage;
-    QString Original; // the file the units come from, as the tool names it
+    QString Original;       // the file the units come from, as the tool names it
+    QDateTime Revised = {}; // when the translation last changed; now when invalid
+};
+
+// The file formats translation tools exchange.
+enum class TExchangeFormat { Xliff, Xliff2, Po };
+
+// How far a unit read from a translation tool is from a finished text.
+enum class TUnitState {
+    Finished,
+    Draft,      // the file says the text is not final
+    Plural,     // plural forms, which a row cannot hold
+    InlineCode, // the target holds a code with no text to stand for it
 };
 
 // A unit read back from a translation tool.
 struct TImportedUnit {
     QString Id;
-    QString Target; // empty when the tool left it untranslated
+    QString Target;                // empty when the tool left it untranslated
+    TUnitState State = TUnitState::Finished;
+    // The source text as the file holds it; none when it holds none as text.
+    std::optional<QString> Source = std::nullopt;
 };
 
-struct TImportCounts {
-    int Updated = 0;
-    int Unchanged = 0;       // known ids whose target is empty or equal to the translation
-    QStringList UnknownIds;  // ids the globalized table does not hold, in input order
+// What a translation tool's file holds: its units in file order and the
+// target languages it names.
+struct TImportedFile {
+    std::vector<TImportedUnit> Units;
+    QStringList TargetLanguages;
 };
 
-// Stores every unit's non-empty target into to under the globalized table's
-// section and entry names; a unit whose id no row of the globalized table has
-// is counted and never stored.
-TImportCounts ImportUnits(const std::vector<TImportedUnit>& units, const TStrStrings& globalized,
-                          TStrStrings& to);
-
-// Replaces the file at path atomically with the text that encode writes.
-// Throws ELingridError, or what encode throws; the file is then unchanged.
-void WriteExchangeFile(const QString& path, const std::function<void(TUtf8Text&)>& encode);
+// Replaces the file at path with the text that encode writes, through the
+// store every document goes through (data/UFileStore.h). Throws ELingridError,
+// or what encode throws; the file is then unchanged.
+void StoreExchangeText(const QString& path, const std::function<void(TUtf8Text&)>& encode);

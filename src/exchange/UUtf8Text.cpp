@@ -1,6 +1,5 @@
 #include "exchange/UUtf8Text.h"
 
-#include <QIODevice>
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
@@ -47,7 +46,7 @@ inline qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const
 
 } // namespace
 
-TUtf8Text::TUtf8Text(QIODevice& sink) : FSink(&sink) {}
+TUtf8Text::TUtf8Text(TByteSink sink) : FSink(std::move(sink)) {}
 
 void TUtf8Text::Grow(qsizetype n)
 {
@@ -109,7 +108,7 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
 void TUtf8Text::Flush()
 {
     if (FSink && FUsed > 0)
-        FSink->write(FBytes.constData(), FUsed);
+        FSink(QByteArrayView(FBytes.constData(), FUsed));
     FUsed = 0;
 }
 

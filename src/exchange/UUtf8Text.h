@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/UFileStore.h"
+
 #include <QByteArray>
 #include <QStringView>
 #include <array>
@@ -7,8 +9,6 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-
-class QIODevice;
 
 // How a file format writes each ASCII character: as it is, as an escape
 // sequence, or not at all. Characters from U+0080 on are written as UTF-8.
@@ -59,15 +59,15 @@ struct TUnwritableCharacter {
 };
 
 // UTF-8 text built in one buffer: the exchange writers encode straight from
-// the tables into it. Kept whole in memory, or written to a device in chunks
+// the tables into it. Kept whole in memory, or handed to a sink in chunks
 // that stay in the cache.
 class TUtf8Text {
 public:
     // Text kept in memory, to Take() at the end.
     TUtf8Text() = default;
-    // Text written to sink whenever a chunk is full and at Flush(); the
-    // device keeps any write error.
-    explicit TUtf8Text(QIODevice& sink);
+    // Text handed to sink whenever a chunk is full and at Flush(); the sink
+    // throws when it cannot take it.
+    explicit TUtf8Text(TByteSink sink);
 
     void Raw(std::string_view text)
     {
@@ -83,7 +83,7 @@ public:
     QByteArray Take();
 
 private:
-    // What a device is given at a time: small enough to stay in the cache
+    // What the sink is given at a time: small enough to stay in the cache
     // until the system copies it.
     static constexpr qsizetype ChunkSize = 256 * 1024;
 
@@ -102,7 +102,7 @@ private:
             Flush();
     }
 
-    QIODevice* FSink = nullptr;
+    TByteSink FSink;
     QByteArray FBytes;
     qsizetype FUsed = 0;
 };

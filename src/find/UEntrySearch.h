@@ -1,6 +1,7 @@
 #pragma once
 
 #include "find/USearchTables.h"
+#include "rows/URowPos.h"
 
 #include <functional>
 #include <optional>
@@ -9,12 +10,6 @@
 class TMatchCache;
 class TRowFilter;
 class TTextMatcher;
-enum class TSearchDirection;
-
-struct TFoundRow {
-    TRowPos Row;
-    bool Wrapped = false; // the search went past the last (first) row to get there
-};
 
 // The nearest shown row after (before) `from` in tree order, across groups,
 // that `accept` takes. A `from` with Index -1 stands before the group's first

@@ -83,7 +83,7 @@ bool TSearchTables::FlagValueMatches(int group, const TEntryList& values, const 
         // An entry behind an earlier one of the same name is never looked up.
         if (values.FindEntryOf(values, j) != j)
             continue;
-        for (int row = names.FindEntryOf(values, j); row >= 0; row = index->NextRowOfSameName(group, row))
+        for (int row = names.FindEntryOf(values, j); row >= 0; row = index->Rows().NextRowOfSameName(group, row))
             rows[size_t(row)] = true;
     }
     return true;

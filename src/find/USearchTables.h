@@ -1,22 +1,14 @@
 #pragma once
 
+#include "rows/URowPos.h"
+
 #include <QStringList>
-#include <compare>
 #include <vector>
 
 class TEntryList;
 class TProgressIndex;
 class TStrStrings;
 class TTextMatcher;
-
-// A row of the grid in tree order: the group's place in the tree and the
-// entry's index in the globalized table's group.
-struct TRowPos {
-    int Group = 0;
-    int Index = -1;
-
-    auto operator<=>(const TRowPos&) const = default;
-};
 
 // What the grid shows of a row: its name, reference text and translation.
 struct TRowTexts {

@@ -1,7 +1,7 @@
 #include "rows/UProgressIndex.h"
 
-#include "data/UNameIndex.h"
 #include "data/UStrStrings.h"
+#include "rows/UGroupRows.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,70 +17,44 @@ int TranslatedPercent(qint64 translated, qint64 total)
     return total > 0 ? int(translated * 100 / total) : 100;
 }
 
-void TProgressIndex::Build(const TStrStrings& globalized, const TStrStrings& to)
+void TProgressIndex::Build(const TGroupRows& rows, const TStrStrings& to)
 {
-    FGroups.clear();
-    FFirstGroup.clear();
+    FRows = &rows;
+    FGroups.assign(size_t(rows.GroupCount()), {});
     FTotal = 0;
     FEmpty = 0;
-    FGroups.resize(size_t(globalized.SectionCount()));
-    std::vector<int> lastOfName(FGroups.size(), -1);
     for (int g = 0; g < GroupCount(); ++g) {
-        TGroup& group = FGroups[size_t(g)];
-        group.Name = globalized.SectionName(g);
-        // Sections of matching names are one group to the tables; their
-        // groups are chained so that a change reaches all of them.
-        const QString key = NameKey(group.Name);
-        const int first = FFirstGroup.value(key, g);
-        if (first == g)
-            FFirstGroup.insert(key, g);
-        else
-            FGroups[size_t(lastOfName[size_t(first)])].NextSameGroup = g;
-        lastOfName[size_t(first)] = g;
-        FillGroup(group, globalized, to);
+        FTotal += rows.RowCount(g);
+        FillGroup(g, to);
     }
 }
 
-std::vector<int> TProgressIndex::GroupsNamed(const QString& group) const
+std::vector<int> TProgressIndex::RebuildGroup(const TStrStrings& to, const QString& group)
 {
-    std::vector<int> groups;
-    for (int g = FFirstGroup.value(NameKey(group), -1); g >= 0; g = FGroups[size_t(g)].NextSameGroup)
-        groups.push_back(g);
-    return groups;
-}
-
-std::vector<int> TProgressIndex::RebuildGroup(const TStrStrings& globalized, const TStrStrings& to,
-                                              const QString& group)
-{
-    const std::vector<int> groups = GroupsNamed(group);
+    const int first = FRows->GroupNamed(group);
+    if (first < 0)
+        return {};
+    const std::vector<int>& groups = FRows->GroupsLike(first);
     for (const int g : groups)
-        FillGroup(FGroups[size_t(g)], globalized, to);
+        FillGroup(g, to);
     return groups;
 }
 
-void TProgressIndex::FillGroup(TGroup& group, const TStrStrings& globalized, const TStrStrings& to)
+void TProgressIndex::FillGroup(int g, const TStrStrings& to)
 {
-    FTotal -= group.Rows;
+    TGroup& group = FGroups[size_t(g)];
     FEmpty -= group.EmptyCount;
-    const TEntryList* names = globalized.GetSection(group.Name);
-    const TEntryList* translations = to.GetSection(group.Name);
-    group.Rows = names ? names->Count() : 0;
-    group.Empty.assign(size_t((group.Rows + WordBits - 1) / WordBits), 0);
+    const TEntryList& names = FRows->Names(g);
+    const TEntryList* translations = to.GetSection(FRows->GroupName(g));
+    const int rows = names.Count();
+    group.Empty.assign(size_t((rows + WordBits - 1) / WordBits), 0);
     group.EmptyCount = 0;
-    group.NextSameName.clear();
-    QHash<int, int> lastOfName; // first row of a name -> its last row so far, for names of several rows
-    for (int row = 0; row < group.Rows; ++row) {
-        if (!translations || translations->LookupValueOf(*names, row).isEmpty()) {
+    for (int row = 0; row < rows; ++row) {
+        if (!translations || translations->LookupValueOf(names, row).isEmpty()) {
             group.Empty[size_t(row / WordBits)] |= quint64(1) << (row % WordBits);
             ++group.EmptyCount;
         }
-        const int first = names->FindEntryOf(*names, row);
-        if (first >= 0 && first != row) {
-            group.NextSameName.insert(lastOfName.value(first, first), row);
-            lastOfName.insert(first, row);
-        }
     }
-    FTotal += group.Rows;
     FEmpty += group.EmptyCount;
 }
 
@@ -96,26 +70,22 @@ void TProgressIndex::SetEmpty(TGroup& group, int row, bool empty)
     FEmpty += change;
 }
 
-std::vector<int> TProgressIndex::EntryChanged(const TStrStrings& globalized, const TStrStrings& to, int group,
-                                              const QString& name)
+std::vector<int> TProgressIndex::EntryChanged(const TStrStrings& to, int group, const QString& name)
 {
     if (group < 0 || group >= GroupCount())
         return {};
-    const std::vector<int> groups = GroupsNamed(FGroups[size_t(group)].Name);
+    const std::vector<int>& groups = FRows->GroupsLike(group);
     for (const int g : groups) {
-        TGroup& same = FGroups[size_t(g)];
-        const TEntryList* names = globalized.GetSection(same.Name);
-        // Rows without a name share the empty name's value, and a section
-        // that changed size was changed behind the index's back: both are
+        // Rows without a name share the empty name's value: the group is
         // recounted whole rather than guessed.
-        if (name.isEmpty() || !names || names->Count() != same.Rows) {
-            FillGroup(same, globalized, to);
+        if (name.isEmpty()) {
+            FillGroup(g, to);
             continue;
         }
-        const TEntryList* translations = to.GetSection(same.Name);
+        const TEntryList* translations = to.GetSection(FRows->GroupName(g));
         const bool empty = !translations || translations->LookupValue(name).isEmpty();
-        for (int row = names->FindEntry(name); row >= 0; row = same.NextSameName.value(row, -1))
-            SetEmpty(same, row, empty);
+        for (int row = FRows->FirstRowNamed(g, name); row >= 0; row = FRows->NextRowOfSameName(g, row))
+            SetEmpty(FGroups[size_t(g)], row, empty);
     }
     return groups;
 }
@@ -123,13 +93,14 @@ std::vector<int> TProgressIndex::EntryChanged(const TStrStrings& globalized, con
 bool TProgressIndex::IsEmptyAt(int group, int row) const
 {
     const TGroup& g = FGroups[size_t(group)];
-    return row >= 0 && row < g.Rows && (g.Empty[size_t(row / WordBits)] >> (row % WordBits)) & 1;
+    return row >= 0 && row < FRows->RowCount(group) && (g.Empty[size_t(row / WordBits)] >> (row % WordBits)) & 1;
 }
 
-// The first empty row at or after `from`, -1 for none.
-int TProgressIndex::NextEmpty(const TGroup& group, int from)
+// The first empty row of the group at or after `from`, -1 for none.
+int TProgressIndex::NextEmpty(int g, int from) const
 {
-    if (from < 0 || from >= group.Rows)
+    const TGroup& group = FGroups[size_t(g)];
+    if (from < 0 || from >= FRows->RowCount(g))
         return -1;
     size_t w = size_t(from / WordBits);
     quint64 bits = group.Empty[w] & (~quint64(0) << (from % WordBits));
@@ -141,10 +112,11 @@ int TProgressIndex::NextEmpty(const TGroup& group, int from)
     return int(w) * WordBits + std::countr_zero(bits);
 }
 
-// The last empty row at or before `from`, -1 for none.
-int TProgressIndex::PreviousEmpty(const TGroup& group, int from)
+// The last empty row of the group at or before `from`, -1 for none.
+int TProgressIndex::PreviousEmpty(int g, int from) const
 {
-    if (from < 0 || from >= group.Rows)
+    const TGroup& group = FGroups[size_t(g)];
+    if (from < 0 || from >= FRows->RowCount(g))
         return -1;
     size_t w = size_t(from / WordBits);
     quint64 bits = group.Empty[w] & (~quint64(0) >> (WordBits - 1 - from % WordBits));
@@ -156,22 +128,17 @@ int TProgressIndex::PreviousEmpty(const TGroup& group, int from)
     return int(w) * WordBits + WordBits - 1 - std::countl_zero(bits);
 }
 
-std::optional<TEntryPosition> TProgressIndex::FindEmpty(int group, int row, TSearchDirection direction) const
+std::optional<TRowPos> TProgressIndex::FindEmpty(TRowPos from, TSearchDirection direction) const
 {
     const bool forward = direction == TSearchDirection::Forward;
-    const int step = forward ? 1 : -1;
-    for (int g = group; g >= 0 && g < GroupCount(); g += step) {
-        const TGroup& current = FGroups[size_t(g)];
-        if (current.EmptyCount == 0)
-            continue;
-        // Row r shows entry r - 1: below the cursor the search starts at
-        // entry row, above it at entry row - 2; other groups are searched whole.
-        int from = forward ? 0 : current.Rows - 1;
-        if (g == group)
-            from = forward ? std::max(row, 0) : std::min(row - 2, current.Rows - 1);
-        const int found = forward ? NextEmpty(current, from) : PreviousEmpty(current, from);
-        if (found >= 0)
-            return TEntryPosition{current.Name, found};
-    }
-    return std::nullopt;
+    const auto found = SearchStretches(GroupCount(), from, direction, false, [&](const TStretch& s) -> std::optional<int> {
+        if (FGroups[size_t(s.Group)].EmptyCount == 0)
+            return std::nullopt;
+        const int last = FRows->RowCount(s.Group) - 1;
+        const int row = forward ? NextEmpty(s.Group, std::max(s.Low, 0)) : PreviousEmpty(s.Group, std::min(s.End - 1, last));
+        if (row < 0 || row < s.Low || row >= s.End)
+            return std::nullopt;
+        return row;
+    });
+    return found ? std::optional<TRowPos>(found->Row) : std::nullopt;
 }

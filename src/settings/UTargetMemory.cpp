@@ -1,5 +1,7 @@
 #include "settings/UTargetMemory.h"
 
+#include "data/ULingridError.h"
+#include "data/UPrivateFiles.h"
 #include "settings/UUserFolders.h"
 
 #include <QFile>
@@ -49,6 +51,12 @@ TTargetMemory::TTargetMemory(const QString& iniPath)
     // the group, and the path itself is kept in it for whoever reads the file.
     , FGroup(QStringLiteral("target-") + TargetKey(iniPath))
 {
+    // The files worked on are the user's business; a folder that cannot be
+    // made private costs no memory of them.
+    try {
+        MakePrivateFolder(QFileInfo(FSettings->fileName()).path());
+    } catch (const ELingridError&) {
+    }
     FSettings->setValue(Key(QStringLiteral("ini")), QFileInfo(iniPath).absoluteFilePath());
 }
 

@@ -28,8 +28,8 @@ struct TLastSession {
 
 // What the editor remembers of one target between runs: recent files, the last
 // session and the window layout. Kept with QSettings in the user's config
-// folder ($XDG_CONFIG_HOME/lingrid/editor-state.ini), one group per target that
-// the ini file's absolute path names.
+// folder ($XDG_CONFIG_HOME/lingrid/editor-state.ini, the folder 0700), one group
+// per target that the ini file's absolute path names.
 class TTargetMemory {
 public:
     explicit TTargetMemory(const QString& iniPath);

@@ -2,19 +2,47 @@
 
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
+#include "data/UPrivateFiles.h"
 #include "settings/UUserFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+const QString Suffix = QStringLiteral(".xml");
 
-QString Pattern(const QString& fileName)
+QString BaseName(const QString& fileName)
 {
-    return QDir::fromNativeSeparators(fileName).section(u'/', -1) + QStringLiteral(".*.xml");
+    return QDir::fromNativeSeparators(fileName).section(u'/', -1);
+}
+
+// Keeps the file's current contents as a new backup and deletes the oldest
+// beyond KeptBackups; throws ELingridError.
+void StoreBackup(const QString& iniPath, const QString& filePath)
+{
+    QFile current;
+    const QString reason = OpenForReading(current, filePath);
+    if (!reason.isEmpty())
+        throw ELingridError(reason);
+    const QByteArray bytes = current.readAll();
+    if (current.error() != QFileDevice::NoError)
+        throw ELingridError(current.errorString());
+    const QString folder = BackupFolder(iniPath);
+    MakePrivateFolder(folder);
+    const QString name = BaseName(filePath);
+    // Saves within one millisecond still get names in their order.
+    QDateTime time = QDateTime::currentDateTime();
+    const QList<TBackup> existing = ListBackups(iniPath, name);
+    if (!existing.isEmpty() && existing.first().Time >= time)
+        time = existing.first().Time.addMSecs(1);
+    StorePrivateFile(folder + name + u'.' + time.toString(TimeFormat) + Suffix, bytes);
+    const QList<TBackup> all = ListBackups(iniPath, name);
+    for (qsizetype i = KeptBackups; i < all.size(); ++i)
+        QFile::remove(all[i].Path);
 }
 
 }
@@ -22,38 +50,30 @@ QString Pattern(const QString& fileName)
 QList<TBackup> ListBackups(const QString& iniPath, const QString& fileName)
 {
     QList<TBackup> backups;
-    const QDir folder(BackupFolder(iniPath));
-    const QString base = QDir::fromNativeSeparators(fileName).section(u'/', -1);
-    // Names sort by their time stamp, which is fixed width.
-    for (const QFileInfo& file : folder.entryInfoList({Pattern(fileName)}, QDir::Files, QDir::Name | QDir::Reversed)) {
-        const QString stamp = file.fileName().mid(base.size() + 1).chopped(4);
-        const QDateTime time = QDateTime::fromString(stamp, TimeFormat);
+    const QString prefix = BaseName(fileName) + u'.';
+    // By exact name: a file name may hold any character a pattern would read.
+    const QFileInfoList files = QDir(BackupFolder(iniPath)).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        const QString name = file.fileName();
+        if (name.size() != prefix.size() + TimeFormat.size() + Suffix.size() || !name.startsWith(prefix)
+            || !name.endsWith(Suffix))
+            continue;
+        const QDateTime time = QDateTime::fromString(name.sliced(prefix.size(), TimeFormat.size()), TimeFormat);
         if (time.isValid())
             backups.append({file.filePath(), time, file.size()});
     }
+    std::sort(backups.begin(), backups.end(), [](const TBackup& a, const TBackup& b) { return a.Time > b.Time; });
     return backups;
 }
 
-void KeepBackup(const QString& iniPath, const QString& filePath)
+QString KeepBackup(const QString& iniPath, const QString& filePath)
 {
-    QFile current(filePath);
-    if (!current.exists())
-        return;
-    if (!current.open(QIODevice::ReadOnly))
-        throw ELingridError(QStringLiteral("Cannot keep the previous version of ") + filePath + QStringLiteral(": ")
-                            + current.errorString());
-    const QByteArray bytes = current.readAll();
-    const QString folder = BackupFolder(iniPath);
-    if (!QDir().mkpath(folder))
-        throw ELingridError(QStringLiteral("Cannot create the backup folder ") + folder);
-    const QString name = QFileInfo(filePath).fileName();
-    // Saves within one millisecond still get names in their order.
-    QDateTime time = QDateTime::currentDateTime();
-    const QList<TBackup> existing = ListBackups(iniPath, name);
-    if (!existing.isEmpty() && existing.first().Time >= time)
-        time = existing.first().Time.addMSecs(1);
-    StoreFile(folder + name + u'.' + time.toString(TimeFormat) + QStringLiteral(".xml"), bytes);
-    const QList<TBackup> all = ListBackups(iniPath, name);
-    for (qsizetype i = KeptBackups; i < all.size(); ++i)
-        QFile::remove(all[i].Path);
+    if (!QFileInfo::exists(filePath))
+        return {};
+    try {
+        StoreBackup(iniPath, filePath);
+        return {};
+    } catch (const ELingridError& e) {
+        return QStringLiteral("Cannot keep the previous version of %1: %2").arg(filePath, e.Message());
+    }
 }

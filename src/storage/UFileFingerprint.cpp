@@ -1,15 +1,18 @@
 #include "storage/UFileFingerprint.h"
 
+#include "data/USystemFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 namespace {
 
+// A pipe put there since the file was looked at is no file to wait on.
 size_t ContentHash(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? qHash(file.readAll(), 0) : 0;
+    QFile file;
+    return OpenForReading(file, path).isEmpty() ? qHash(file.readAll(), 0) : 0;
 }
 
 }

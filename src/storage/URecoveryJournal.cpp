@@ -1,40 +1,26 @@
 #include "storage/URecoveryJournal.h"
 
 #include "data/ULingridError.h"
+#include "data/UPrivateFiles.h"
 #include "settings/UUserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("LINGRID-JOURNAL 1\n");
+// Version 2 numbers its records; version 1 journals are still read.
+const QByteArray Magic = QByteArrayLiteral("LINGRID-JOURNAL 2\n");
+const QByteArray MagicUnnumbered = QByteArrayLiteral("LINGRID-JOURNAL 1\n");
 constexpr quint8 HeaderRecord = 0;
 constexpr quint8 FromRecord = 4; // after the change kinds 1 to 3
 constexpr int FrameHead = 6;     // quint32 payload length, quint16 checksum
-
-QByteArray Frame(const QByteArray& payload)
-{
-    QByteArray frame;
-    QDataStream out(&frame, QIODevice::WriteOnly);
-    out << quint32(payload.size()) << qChecksum(payload);
-    frame += payload;
-    return frame;
-}
-
-template <typename... T>
-QByteArray Payload(quint8 kind, const T&... fields)
-{
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << kind;
-    (out << ... << fields);
-    return payload;
-}
+// Numbers to try before giving up on a folder full of other editors' journals.
+constexpr int MaxJournalsPerFile = 1000;
 
 QString JournalName(const QString& iniPath, const QString& filePath, int n)
 {
@@ -46,99 +32,174 @@ QString JournalName(const QString& iniPath, const QString& filePath, int n)
     return QStringLiteral("%1-%2-%3.journal").arg(TargetKey(iniPath), file).arg(n);
 }
 
-std::unique_ptr<QLockFile> TryLock(const QString& journalPath)
+// The lock of a journal, or null when another editor holds it. A lock is only
+// stale when its editor is gone: an editor may run for days.
+std::unique_ptr<QLockFile> TryLock(const QString& journalPath, QLockFile::LockError& error)
 {
     auto lock = std::make_unique<QLockFile>(journalPath + QStringLiteral(".lock"));
-    return lock->tryLock(0) ? std::move(lock) : nullptr;
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    error = lock->error();
+    return nullptr;
+}
+
+// One record of a journal as read.
+struct TRecord {
+    qsizetype Size = 0; // of the whole frame
+    quint32 Number = 0;
+    quint8 Kind = 0;
+    QByteArray Fields; // the payload after the number and kind
+};
+
+// The record at `at` when a whole, intact one starts there; numbered records
+// must not go back before `next`.
+std::optional<TRecord> RecordAt(const QByteArray& bytes, qsizetype at, bool numbered, quint32 next)
+{
+    if (at + FrameHead > bytes.size())
+        return std::nullopt;
+    QDataStream head(bytes.sliced(at, FrameHead));
+    quint32 length = 0;
+    quint16 checksum = 0;
+    head >> length >> checksum;
+    const qsizetype minimum = numbered ? 5 : 1;
+    if (length < quint32(minimum) || qsizetype(length) > bytes.size() - at - FrameHead)
+        return std::nullopt;
+    const QByteArray payload = bytes.sliced(at + FrameHead, length);
+    if (qChecksum(payload) != checksum)
+        return std::nullopt;
+    QDataStream in(payload);
+    TRecord record;
+    record.Size = FrameHead + qsizetype(length);
+    if (numbered)
+        in >> record.Number;
+    in >> record.Kind;
+    if (record.Kind > FromRecord || (numbered && record.Number < next))
+        return std::nullopt;
+    record.Fields = payload.sliced(minimum);
+    return record;
 }
 
 }
 
-TRecoveryJournal::TRecoveryJournal(const QString& path, std::unique_ptr<QLockFile> lock)
-    : FFile(path), FLock(std::move(lock))
+TRecoveryJournal::TRecoveryJournal(const QString& path, TFileHandle file, std::unique_ptr<QLockFile> lock)
+    : FPath(path), FFile(std::move(file)), FLock(std::move(lock))
 {
 }
 
 TRecoveryJournal::~TRecoveryJournal() = default;
 
+QByteArray TRecoveryJournal::Frame(quint8 kind, const auto&... fields)
+{
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    if (FNumbered)
+        out << FNext++;
+    out << kind;
+    (out << ... << fields);
+    QByteArray frame;
+    QDataStream head(&frame, QIODevice::WriteOnly);
+    head << quint32(payload.size()) << qChecksum(payload);
+    return frame + payload;
+}
+
 std::unique_ptr<TRecoveryJournal> TRecoveryJournal::Start(const QString& iniPath, const TJournalHeader& header)
 {
     const QString folder = RecoveryFolder();
-    if (!QDir().mkpath(folder))
-        throw ELingridError(QStringLiteral("Cannot create the recovery folder ") + folder);
-    for (int n = 1;; ++n) {
+    MakePrivateFolder(folder);
+    for (int n = 1; n <= MaxJournalsPerFile; ++n) {
         const QString path = folder + JournalName(iniPath, header.FilePath, n);
-        auto lock = TryLock(path);
-        // A journal left behind stays for the recovery question.
-        if (!lock || QFileInfo::exists(path))
+        QLockFile::LockError error = QLockFile::NoError;
+        auto lock = TryLock(path, error);
+        if (!lock && error != QLockFile::LockFailedError)
+            throw ELingridError(QStringLiteral("Cannot lock the recovery journal %1: %2")
+                                    .arg(path, error == QLockFile::PermissionError
+                                                   ? QStringLiteral("no permission to create files in its folder")
+                                                   : QStringLiteral("the lock file cannot be written")));
+        if (!lock)
             continue;
-        std::unique_ptr<TRecoveryJournal> journal(new TRecoveryJournal(path, std::move(lock)));
-        if (!journal->FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw ELingridError(QStringLiteral("Cannot write the recovery journal ") + path + QStringLiteral(": ")
-                                + journal->FFile.errorString());
-        journal->FFile.write(Magic);
-        journal->Write(
-            Frame(Payload(HeaderRecord, header.FileName, header.FilePath, header.FromFile, header.FromPath)));
+        // A journal left behind stays for the recovery question.
+        TFileHandle file = CreatePrivateFile(path);
+        if (!file.IsOpen())
+            continue;
+        std::unique_ptr<TRecoveryJournal> journal(new TRecoveryJournal(path, std::move(file), std::move(lock)));
+        journal->Write(Magic + journal->Frame(HeaderRecord, header.FileName, header.FilePath, header.FromFile,
+                                              header.FromPath));
         return journal;
     }
+    throw ELingridError(QStringLiteral("Cannot start a recovery journal in %1: %2 journals of this translation are "
+                                       "there already")
+                            .arg(folder)
+                            .arg(MaxJournalsPerFile));
 }
 
 std::vector<std::unique_ptr<TRecoveryJournal>> TRecoveryJournal::LeftBehind(const QString& iniPath)
 {
     std::vector<std::unique_ptr<TRecoveryJournal>> found;
     const QDir folder(RecoveryFolder());
-    const QFileInfoList files = folder.entryInfoList({TargetKey(iniPath) + QStringLiteral("-*.journal")}, QDir::Files,
-                                                     QDir::Time);
+    const QFileInfoList files = folder.entryInfoList({TargetKey(iniPath) + QStringLiteral("-*.journal")},
+                                                     QDir::Files | QDir::NoSymLinks, QDir::Time);
     for (const QFileInfo& file : files) {
-        auto lock = TryLock(file.filePath());
+        QLockFile::LockError error = QLockFile::NoError;
+        auto lock = TryLock(file.filePath(), error);
         if (!lock)
             continue;
-        std::unique_ptr<TRecoveryJournal> journal(new TRecoveryJournal(file.filePath(), std::move(lock)));
-        if (journal->FFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            found.push_back(std::move(journal));
+        try {
+            found.emplace_back(new TRecoveryJournal(file.filePath(), OpenPrivateFile(file.filePath()), std::move(lock)));
+        } catch (const ELingridError&) {
+            // Not a file this user's editor wrote: left alone.
+        }
     }
     return found;
 }
 
-TJournalContents TRecoveryJournal::Read() const
+TJournalContents TRecoveryJournal::Read()
 {
-    QFile file(FFile.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELingridError(QStringLiteral("Cannot read the recovery journal ") + file.fileName());
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith(Magic))
-        throw ELingridError(QStringLiteral("Not a recovery journal: ") + file.fileName());
+    QByteArray bytes;
+    if (!ReadAll(FFile.Fd(), bytes))
+        throw ELingridError(QStringLiteral("Cannot read the recovery journal %1: %2").arg(FPath, SystemReason(errno)));
+    const bool numbered = bytes.startsWith(Magic);
+    if (!numbered && !bytes.startsWith(MagicUnnumbered))
+        throw ELingridError(QStringLiteral("Not a recovery journal: ") + FPath);
     TJournalContents contents;
-    contents.Written = QFileInfo(file).lastModified();
+    contents.Written = QFileInfo(FPath).lastModified();
     bool headerSeen = false;
+    quint32 next = 0;
     for (qsizetype at = Magic.size(); at + FrameHead <= bytes.size();) {
-        QDataStream head(bytes.sliced(at, FrameHead));
-        quint32 length = 0;
-        quint16 checksum = 0;
-        head >> length >> checksum;
-        const QByteArrayView payload = QByteArrayView(bytes).sliced(at + FrameHead);
-        // A record cut short or garbled by a crash ends the journal.
-        if (payload.size() < qsizetype(length) || qChecksum(payload.first(length)) != checksum)
-            break;
-        QDataStream in(payload.first(length).toByteArray());
-        quint8 kind = 0;
-        in >> kind;
-        if (kind == HeaderRecord) {
+        std::optional<TRecord> record = RecordAt(bytes, at, numbered, next);
+        if (!record) {
+            // A damaged stretch: the journal goes on at the next intact record,
+            // if any. None after it is the end a crash cut short.
+            qsizetype resume = at + 1;
+            while (resume + FrameHead <= bytes.size() && !(record = RecordAt(bytes, resume, numbered, next)))
+                ++resume;
+            if (!record)
+                break;
+            at = resume;
+        }
+        if (numbered) {
+            contents.Lost += int(record->Number - next);
+            next = record->Number + 1;
+        }
+        at += record->Size;
+        QDataStream in(record->Fields);
+        if (record->Kind == HeaderRecord) {
             TJournalHeader& h = contents.Header;
             in >> h.FileName >> h.FilePath >> h.FromFile >> h.FromPath;
             headerSeen = true;
-        } else if (kind == FromRecord) {
+        } else if (record->Kind == FromRecord) {
             in >> contents.Header.FromPath;
-        } else if (kind >= TTableChange::SetEntry && kind <= TTableChange::ClearAll) {
+        } else {
             TTableChange change;
-            change.Kind = TTableChange::TKind(kind);
+            change.Kind = TTableChange::TKind(record->Kind);
             in >> change.Section >> change.Name >> change.Value;
             contents.Changes.push_back(std::move(change));
         }
-        at += FrameHead + length;
     }
     if (!headerSeen)
-        throw ELingridError(QStringLiteral("Not a recovery journal: ") + file.fileName());
+        throw ELingridError(QStringLiteral("Not a recovery journal: ") + FPath);
+    FNumbered = numbered;
+    FNext = next;
     return contents;
 }
 
@@ -151,34 +212,34 @@ void TRecoveryJournal::AppendAll(const TTableChanges& changes)
 {
     QByteArray frames;
     for (const TTableChange& change : changes)
-        frames += Frame(Payload(quint8(change.Kind), change.Section, change.Name, change.Value));
+        frames += Frame(quint8(change.Kind), change.Section, change.Name, change.Value);
     Write(frames);
 }
 
 void TRecoveryJournal::AppendFrom(const QString& fromPath)
 {
-    Write(Frame(Payload(FromRecord, fromPath)));
+    Write(Frame(FromRecord, fromPath));
 }
 
 // Whole records in one write call: a killed process leaves whole records behind.
 void TRecoveryJournal::Write(const QByteArray& frames)
 {
-    if (FFile.write(frames) != frames.size())
-        throw ELingridError(QStringLiteral("Cannot write the recovery journal ") + FFile.fileName()
-                            + QStringLiteral(": ") + FFile.errorString());
+    if (!WriteAll(FFile.Fd(), frames))
+        throw ELingridError(
+            QStringLiteral("Cannot write the recovery journal %1: %2").arg(FPath, SystemReason(errno)));
     FUnsynced = true;
 }
 
 void TRecoveryJournal::Sync()
 {
-    if (FUnsynced && FFile.isOpen())
-        ::fdatasync(FFile.handle());
+    if (FUnsynced && FFile.IsOpen())
+        ::fdatasync(FFile.Fd());
     FUnsynced = false;
 }
 
 void TRecoveryJournal::Discard()
 {
-    FFile.close();
-    FFile.remove();
+    FFile.Close();
+    QFile::remove(FPath);
     FLock->unlock();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/USystemFile.h"
 #include "storage/UTableChanges.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLockFile>
 #include <memory>
 #include <vector>
@@ -21,27 +21,32 @@ struct TJournalContents {
     TJournalHeader Header;
     TTableChanges Changes;
     QDateTime Written; // the last write
+    int Lost = 0;      // changes a damaged stretch in the middle of the journal took
 };
 
 // The append-only recovery journal of one editor's unsaved changes to one
 // translation of one target. Every record is written at once (it survives the
 // process being killed) and flushed to the disk by Sync; a record cut short by
-// a crash is dropped when reading, the records before it are kept. The
-// journal file is locked while an editor owns it, so that two editors on one
-// target never write into each other's journal.
+// a crash is dropped when reading, the records before it are kept, and a
+// damaged stretch further in costs only the records in it, which their
+// numbers count. The journal file is locked while an editor owns it, however
+// long it runs, so that two editors on one target never write into each
+// other's journal. Journals are private files (see data/UPrivateFiles.h).
 class TRecoveryJournal {
 public:
     ~TRecoveryJournal();
 
-    // A new journal for the translation; throws ELingridError when it cannot be written.
+    // A new journal for the translation; throws ELingridError when it cannot be
+    // written, the recovery folder cannot take a lock file included.
     static std::unique_ptr<TRecoveryJournal> Start(const QString& iniPath, const TJournalHeader& header);
     // The journals of the target left behind by editors that are not running
     // any more, newest first, each locked for the caller.
     static std::vector<std::unique_ptr<TRecoveryJournal>> LeftBehind(const QString& iniPath);
 
-    QString Path() const { return FFile.fileName(); }
-    // Reads the records written so far; throws ELingridError when the file is no journal.
-    TJournalContents Read() const;
+    QString Path() const { return FPath; }
+    // Reads the records written so far, after which appending continues their
+    // numbering; throws ELingridError when the file is no journal.
+    TJournalContents Read();
     void Append(const TTableChange& change);
     // The changes of one step with a single write: many records cost about one.
     void AppendAll(const TTableChanges& changes);
@@ -52,10 +57,14 @@ public:
     void Discard();
 
 private:
-    TRecoveryJournal(const QString& path, std::unique_ptr<QLockFile> lock);
+    TRecoveryJournal(const QString& path, TFileHandle file, std::unique_ptr<QLockFile> lock);
     void Write(const QByteArray& frames);
+    QByteArray Frame(quint8 kind, const auto&... fields);
 
-    QFile FFile;
+    QString FPath;
+    TFileHandle FFile;
     std::unique_ptr<QLockFile> FLock;
+    bool FNumbered = true; // false for a version 1 journal, continued as such
+    quint32 FNext = 0;     // the number of the next record
     bool FUnsynced = false;
 };

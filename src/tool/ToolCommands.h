@@ -18,6 +18,9 @@ int RunOrphans(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);
 int RunStats(const QStringList& args);
+// These two exit 3 when an input file cannot be read, 1 when the memory fails.
+int RunPretranslate(const QStringList& args);
+int RunMemory(const QStringList& args);
 
 // Writes text and a newline to stderr / stdout as UTF-8.
 void PrintError(const QString& text);

@@ -18,7 +18,7 @@ int RunCopy(const QStringList& args)
         TStrStrings table;
         table.KeepEmpty = keepEmpty;
         // A file that does not load whole is not saved: OUT stays as it was.
-        table.LoadFromFile(paths[0]);
+        table.LoadFromFile(paths[0], TReadable::AnyFile);
         table.SaveToFile(paths[1]);
         return 0;
     } catch (const ELingridError& e) {

@@ -21,7 +21,7 @@ int RunDump(const QStringList& args)
     table.KeepEmpty = keepEmpty;
     int exitCode = 0;
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, TReadable::AnyFile);
     } catch (const ELingridError& e) {
         // What the table holds after a failed load is part of the answer.
         PrintError(e);

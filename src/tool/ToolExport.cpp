@@ -4,8 +4,7 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "exchange/UPoFile.h"
-#include "exchange/UXliffFile.h"
+#include "exchange/UExchangeFile.h"
 #include "tool/ToolExchangeFormat.h"
 #include "tool/ToolOptions.h"
 
@@ -13,7 +12,7 @@
 
 int RunExport(const QStringList& args)
 {
-    const char* const usage = "export --globalized G --from REF [--to TRANSLATION] --format xliff|po "
+    const char* const usage = "export --globalized G --from REF [--to TRANSLATION] --format xliff|xliff2|po "
                               "--source-lang L --target-lang L OUT";
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("globalized"), QString(), QStringLiteral("G")},
@@ -28,7 +27,7 @@ int RunExport(const QStringList& args)
                           1, usage))
         return ExitUsage;
     const std::optional<TExchangeFormat> format = ExchangeFormatByName(parser.value(QStringLiteral("format")));
-    if (!format)
+    if (!format || !LanguageOptionsValid(parser, {QStringLiteral("source-lang"), QStringLiteral("target-lang")}))
         return ExitUsage;
     const QString toPath = parser.value(QStringLiteral("to"));
     TStrStrings globalized, from, to;
@@ -38,17 +37,15 @@ int RunExport(const QStringList& args)
         (!toPath.isEmpty() && !LoadLanguageFile(to, toPath)))
         return ExitUnreadable;
 
+    const QFileInfo origin(toPath.isEmpty() ? parser.value(QStringLiteral("globalized")) : toPath);
+    // The translation's last change; without one the export is the first revision.
     const TExchangeHeader header{parser.value(QStringLiteral("source-lang")),
-                                 parser.value(QStringLiteral("target-lang")),
-                                 QFileInfo(toPath.isEmpty() ? parser.value(QStringLiteral("globalized")) : toPath)
-                                     .fileName()};
+                                 parser.value(QStringLiteral("target-lang")), origin.fileName(),
+                                 toPath.isEmpty() ? QDateTime() : origin.lastModified()};
     const QString out = parser.positionalArguments().first();
     try {
         const TExchangeUnits units(globalized, from, to);
-        if (*format == TExchangeFormat::Xliff)
-            WriteXliffFile(out, units, header);
-        else
-            WritePoFile(out, units, header);
+        WriteExchangeFile(out, *format, units, header);
         PrintError(QStringLiteral("%1: %2 units").arg(out).arg(units.Count()));
         return ExitSuccess;
     } catch (const ELingridError& e) {

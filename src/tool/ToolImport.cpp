@@ -1,55 +1,97 @@
-// lingrid-tool import: the targets of an XLIFF or PO file into a translation.
+// lingrid-tool import: the finished targets of an XLIFF or PO file into a translation.
 #include "tool/ToolCommands.h"
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "exchange/UPoFile.h"
-#include "exchange/UXliffFile.h"
+#include "exchange/UExchangeFile.h"
+#include "exchange/UImportPlan.h"
+#include "exchange/ULanguageTag.h"
 #include "tool/ToolExchangeFormat.h"
 #include "tool/ToolOptions.h"
 
 #include <QFileInfo>
 
+namespace {
+
+// The language the file names that is not wanted, or empty.
+QString ForeignLanguage(const TImportedFile& file, const QString& wanted)
+{
+    for (const QString& language : file.TargetLanguages)
+        if (!IsForLanguage(language, wanted))
+            return language;
+    return {};
+}
+
+} // namespace
+
 int RunImport(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("globalized"), QString(), QStringLiteral("G")},
-                       {QStringLiteral("format"), QString(), QStringLiteral("FORMAT")}});
-    if (!ParseCommandLine(parser, args, {QStringLiteral("globalized"), QStringLiteral("format")}, 2,
-                          "import --globalized G --format xliff|po IN TRANSLATION"))
+                       {QStringLiteral("format"), QString(), QStringLiteral("FORMAT")},
+                       {QStringLiteral("from"), QString(), QStringLiteral("REF")},
+                       {QStringLiteral("target-lang"), QString(), QStringLiteral("L")},
+                       {QStringLiteral("include-drafts"), QString()}});
+    if (!ParseCommandLine(parser, args, {QStringLiteral("globalized")}, 2,
+                          "import --globalized G [--format xliff|xliff2|po] [--from REF] [--target-lang L] "
+                          "[--include-drafts] IN TRANSLATION"))
         return ExitUsage;
-    const std::optional<TExchangeFormat> format = ExchangeFormatByName(parser.value(QStringLiteral("format")));
-    if (!format)
+    std::optional<TExchangeFormat> format;
+    if (parser.isSet(QStringLiteral("format")) &&
+        !(format = ExchangeFormatByName(parser.value(QStringLiteral("format")))))
+        return ExitUsage;
+    const QString wantedLanguage = parser.value(QStringLiteral("target-lang"));
+    if (!LanguageOptionsValid(parser, {QStringLiteral("target-lang")}))
         return ExitUsage;
     const QString in = parser.positionalArguments().at(0);
     const QString path = parser.positionalArguments().at(1);
     const bool existed = QFileInfo::exists(path);
-    TStrStrings globalized, to;
+    TStrStrings globalized, to, reference;
     globalized.KeepEmpty = true;
+    const bool checkSources = parser.isSet(QStringLiteral("from"));
     if (!LoadLanguageFile(globalized, parser.value(QStringLiteral("globalized"))) ||
-        (existed && !LoadLanguageFile(to, path)))
+        (existed && !LoadLanguageFile(to, path)) ||
+        (checkSources && !LoadLanguageFile(reference, parser.value(QStringLiteral("from")))))
         return ExitUnreadable;
-    std::vector<TImportedUnit> units;
+
+    TImportReport report;
     try {
-        units = *format == TExchangeFormat::Xliff ? ReadXliffFile(in) : ReadPoFile(in);
+        const TImportedFile file = ReadExchangeFile(in, format);
+        if (!wantedLanguage.isEmpty()) {
+            const QString foreign = ForeignLanguage(file, wantedLanguage);
+            if (!foreign.isEmpty()) {
+                PrintError(QStringLiteral("lingrid-tool: \"%1\" is for the language \"%2\", not \"%3\"; nothing "
+                                          "imported")
+                               .arg(in, foreign, wantedLanguage));
+                return ExitFailure;
+            }
+        }
+        TImportOptions options;
+        options.IncludeDrafts = parser.isSet(QStringLiteral("include-drafts"));
+        options.Reference = checkSources ? &reference : nullptr;
+        report = PlanImport(file.Units, globalized, to, options);
     } catch (const ELingridError& e) {
         PrintError(e);
         return ExitUnreadable;
     }
 
-    const TImportCounts counts = ImportUnits(units, globalized, to);
-    for (const QString& id : counts.UnknownIds)
+    for (const TImportSkipped& skipped : report.Skipped)
+        PrintError(QStringLiteral("%1: skipped \"%2\": %3").arg(in, skipped.Id, SkipReason(skipped.Reason)));
+    for (const QString& id : report.UnknownIds)
         PrintError(QStringLiteral("%1: unknown id \"%2\"").arg(in, id));
+    if (report.NothingMatches()) {
+        PrintError(report.Summary());
+        PrintError(QStringLiteral("lingrid-tool: %1: no unit matches the globalized file; nothing imported").arg(in));
+        return ExitFailure;
+    }
     try {
-        if (counts.Updated > 0 || !existed)
+        ApplyImport(report, to);
+        if (!report.Updates.empty() || !existed)
             to.SaveToFile(path);
     } catch (const ELingridError& e) {
         PrintError(e);
         return ExitFailure;
     }
-    PrintError(QStringLiteral("%1 updated, %2 unchanged, %3 unknown ids")
-                   .arg(counts.Updated)
-                   .arg(counts.Unchanged)
-                   .arg(counts.UnknownIds.size()));
+    PrintError(report.Summary());
     return ExitSuccess;
 }

@@ -29,7 +29,7 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& args, const
 bool LoadLanguageFile(TStrStrings& table, const QString& path)
 {
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, TReadable::AnyFile);
         return true;
     } catch (const ELingridError& e) {
         PrintError(e);

@@ -5,6 +5,7 @@
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "data/UOrphans.h"
+#include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
 
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 namespace {
 
 struct TStats {
+    TGroupRows Rows;
     TProgressIndex Progress;
     int Orphans = 0;
 };
@@ -87,14 +89,15 @@ int RunStats(const QStringList& args)
     globalized.KeepEmpty = true;
     TStrStrings translation;
     try {
-        globalized.LoadFromFile(paths[0]);
-        translation.LoadFromFile(paths[1]);
+        globalized.LoadFromFile(paths[0], TReadable::AnyFile);
+        translation.LoadFromFile(paths[1], TReadable::AnyFile);
     } catch (const ELingridError& e) {
         PrintError(e);
         return 1;
     }
     TStats stats;
-    stats.Progress.Build(globalized, translation);
+    stats.Rows.Build(globalized);
+    stats.Progress.Build(stats.Rows, translation);
     stats.Orphans = CountOrphants(translation, globalized);
     PrintOut(asText ? StatsText(stats) : StatsJson(stats));
     return 0;

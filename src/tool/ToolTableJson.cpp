@@ -81,7 +81,8 @@ void TableFromJson(QByteArrayView json, TStrStrings& table)
             continue;
         const QString sectionName = text(section.Name);
         do
-            table.SetValue(sectionName, text(name), text(value));
+            table.StoreValue(sectionName, text(name), text(value));
         while (entries.Next(name, value));
     }
+    table.FinishStoring();
 }

@@ -4,9 +4,11 @@
 #include "data/ULingridError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 static const char* const Usage =
     "Usage: lingrid-tool COMMAND [ARGS]\n"
@@ -29,12 +31,20 @@ static const char* const Usage =
     "                             store the targets of IN into TRANSLATION\n"
     "  stats GLOBALIZED TRANSLATION [--text]\n"
     "                             print how much of TRANSLATION is translated\n"
+    "  pretranslate --globalized G --from REF [--min-score 100] TRANSLATION\n"
+    "                             fill empty rows from the translation memory\n"
+    "  memory fill --from REF     add REF against every language file beside it\n"
+    "  memory import FILE.tmx     add the translations of a TMX file\n"
+    "  memory export --source-lang L --target-lang L OUT.tmx\n"
+    "                             write the memory's translations as TMX\n"
+    "  memory stats               print what the translation memory holds\n"
     "  --help                     show this text\n"
     "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export and import: 3 when an input file cannot be read,\n"
-    "and check gives 1 when it finds errors (with --strict also warnings).\n";
+    "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
+    "file cannot be read, and check gives 1 when it finds errors (with\n"
+    "--strict also warnings).\n";
 
 void PrintError(const QString& text)
 {
@@ -63,13 +73,20 @@ void PrintOut(const QByteArray& bytes)
 }
 
 // The arguments after the program name. QCoreApplication::arguments() drops a
-// leading U+FEFF of each; a file name or text may well start with one.
-static QStringList Arguments(int argc, char** argv)
+// leading U+FEFF of each; a file name or text may well start with one. An
+// argument that is not valid in the system's encoding (UTF-8) would name
+// another file than the one meant: none is given back, and bad names the first.
+static std::optional<QStringList> Arguments(int argc, char** argv, QString& bad)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-        args << decode(argv[i]);
+        const QString arg = decode(argv[i]);
+        if (QFile::encodeName(arg) != QByteArrayView(argv[i])) {
+            bad = arg;
+            return std::nullopt;
+        }
+        args << arg;
     }
     return args;
 }
@@ -111,6 +128,10 @@ static int Run(QStringList args)
         return RunImport(args);
     if (command == QLatin1String("stats"))
         return RunStats(args);
+    if (command == QLatin1String("pretranslate"))
+        return RunPretranslate(args);
+    if (command == QLatin1String("memory"))
+        return RunMemory(args);
     PrintError(QStringLiteral("lingrid-tool: unknown command \"%1\"; see lingrid-tool --help").arg(command));
     return 2;
 }
@@ -119,7 +140,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        return Run(Arguments(argc, argv));
+        QString bad;
+        const std::optional<QStringList> args = Arguments(argc, argv, bad);
+        if (!args) {
+            PrintError(QStringLiteral("lingrid-tool: the argument \"%1\" is not valid UTF-8, the encoding of "
+                                      "file names here; a file of that name cannot be used")
+                           .arg(bad));
+            return 2;
+        }
+        return Run(*args);
     } catch (const std::bad_alloc&) {
         // Commands that read a file name it; this catches the rest.
         PrintError(QStringLiteral("lingrid-tool: Not enough memory"));

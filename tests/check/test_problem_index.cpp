@@ -32,6 +32,7 @@ QStringList Rows(const TProblemIndex& index, const TStrStrings& globalized)
 // translation breaks a placeholder in A and B and an accelerator in C.
 struct TTables {
     TStrStrings Globalized, From, To;
+    TGroupRows Rows;
 
     TTables()
     {
@@ -43,6 +44,7 @@ struct TTables {
                     {"B", {"x=%s here", "y=Why", "z=Zed"}},
                     {"C", {"m=&Menu"}}});
         Fill(To, {{"A", {"one=Dateien", "two=Zwei"}}, {"B", {"x=hier", "y=Warum", "z=Zett"}}, {"C", {"m=Menü"}}});
+        Rows.Build(Globalized);
     }
 };
 
@@ -55,7 +57,7 @@ private slots:
     {
         TTables t;
         TProblemIndex index;
-        index.Build(t.Globalized, t.From, t.To, {});
+        index.Build(t.Rows, t.From, t.To, {});
         QCOMPARE(Rows(index, t.Globalized), (QStringList{"0:0:error", "1:0:error", "2:0:warning"}));
         QCOMPARE(index.Counts(), CountProblems(CheckFile(t.Globalized, t.From, t.To)));
         QCOMPARE(index.GroupCounts(1).Errors, 1);
@@ -63,7 +65,7 @@ private slots:
 
         TDisabledRules placeholders;
         placeholders.set(size_t(TCheckRule::Placeholders));
-        index.Build(t.Globalized, t.From, t.To, placeholders);
+        index.Build(t.Rows, t.From, t.To, placeholders);
         QCOMPARE(Rows(index, t.Globalized), (QStringList{"2:0:warning"}));
     }
 
@@ -73,11 +75,11 @@ private slots:
     {
         TTables t;
         TProblemIndex index;
-        index.Build(t.Globalized, t.From, t.To, {});
+        index.Build(t.Rows, t.From, t.To, {});
         const auto change = [&](TStrStrings& table, const char* group, const char* name, const char* value) {
             table.SetValue(QString::fromLatin1(group), QString::fromLatin1(name), QString::fromUtf8(value));
             const int g = group[0] - 'A';
-            index.EntryChanged(t.Globalized, t.From, t.To, g, QString::fromLatin1(name));
+            index.EntryChanged(t.From, t.To, g, QString::fromLatin1(name));
             QCOMPARE(index.Counts(), CountProblems(CheckFile(t.Globalized, t.From, t.To)));
         };
         change(t.To, "A", "one", "%d Dateien");
@@ -119,8 +121,9 @@ private slots:
         QFETCH(QString, found);
         TTables t;
         TProblemIndex index;
-        index.Build(t.Globalized, t.From, t.To, {});
-        const auto position = index.FindProblem(group, row, TSearchDirection(direction));
+        index.Build(t.Rows, t.From, t.To, {});
+        // Grid row r shows entry r - 1.
+        const auto position = index.FindProblem({group, row - 1}, TSearchDirection(direction));
         QCOMPARE(position ? QStringLiteral("%1:%2").arg(position->Group).arg(position->Index) : QString(), found);
     }
 };

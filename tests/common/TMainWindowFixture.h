@@ -4,6 +4,7 @@
 #include "data/UStrStrings.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QXmlStreamWriter>
 #include <utility>
 
@@ -142,12 +144,17 @@ public:
     QString& DisplayName() { return Window->FDisplayName; }
     QString& FolderSetting() { return Window->FFolder; }
     QString& Extension() { return Window->FExtension; }
-    QString& ToFileName() { return Window->FToFileName; }
+    QString ToFileName() const { return Window->Session().FileName(); }
+    void SetToFileName(const QString& name) { Window->Session().SetFileName(name); }
     QString& HelpFile() { return Window->FHelpFile; }
     QString& GlobalizedFileName() { return Window->FGlobalizedFileName; }
-    TStrStrings& To() { return *Window->FTo; }
-    TStrStrings& From() { return *Window->FFrom; }
-    TStrStrings& Globalized() { return *Window->FGlobalized; }
+    // The session's tables, to fill them directly; TablesFilled tells the
+    // window, as an opened translation would.
+    TStrStrings& To() { return *Window->Session().FTo; }
+    TStrStrings& From() { return *Window->Session().FFrom; }
+    TStrStrings& Globalized() { return *Window->Session().FGlobalized; }
+    void TablesFilled() { Window->Session().FilledBehind(); }
+    QUndoStack& History() { return *Window->Session().FHistory; }
     QTreeWidgetItem*& CurrentGroup() { return Window->FCurrentGroup; }
     bool& AutoGridFocus() { return Window->FAutoGridFocus; }
 

@@ -1,5 +1,6 @@
 #include "TableText.h"
 
+#include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -29,10 +31,10 @@ QString ParseError(const QString& reason, int line, const QString& source)
 }
 
 // Loads path into table; the error's message, or empty.
-QString Load(TStrStrings& table, const QString& path)
+QString Load(TStrStrings& table, const QString& path, TReadable readable = TReadable::RegularFile)
 {
     try {
-        table.LoadFromFile(path);
+        table.LoadFromFile(path, readable);
     } catch (const ELingridError& e) {
         return e.Message();
     }
@@ -354,8 +356,8 @@ private slots:
         QCOMPARE(t.SectionCount(), 0);
     }
 
-    // The file is read once: a pipe holds its bytes only once, and opening it
-    // again would wait for a writer or read what follows.
+    // Where a pipe is allowed, the file is read once: a pipe holds its bytes
+    // only once, and opening it again would wait for a writer or read what follows.
     void malformedDocumentFromPipe()
     {
         QTemporaryDir dir;
@@ -372,7 +374,7 @@ private slots:
             ::close(fd);
         });
         TStrStrings t;
-        const QString error = Load(t, QFile::decodeName(path));
+        const QString error = Load(t, QFile::decodeName(path), TReadable::AnyFile);
         writer.join();
         QCOMPARE(error, ParseError("mismatched tag", 2, "<a name=\"A\"><b name=\"x\">1</c></a>"));
         QCOMPARE(t.SectionCount(), 0);
@@ -558,8 +560,9 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xml"});
     }
 
-    // Only a regular file is replaced; pipes, devices and folders stay as they are.
-    void saveRefusesWhatIsNoRegularFile_data()
+    // Only a regular file is loaded or replaced; pipes, devices and folders
+    // stay as they are, and a pipe without a writer never makes either wait.
+    void onlyRegularFilesAreLoadedOrSaved_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
@@ -568,7 +571,7 @@ private slots:
         QTest::newRow("device") << "device" << "it is a device, not a regular file";
         QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
     }
-    void saveRefusesWhatIsNoRegularFile()
+    void onlyRegularFilesAreLoadedOrSaved()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
@@ -589,10 +592,95 @@ private slots:
             QVERIFY(QFile::link(target, path));
         }
         const mode_t before = Stat(target).st_mode;
+        TStrStrings t;
+        QCOMPARE(Load(t, path), ParseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), 0, {}));
         QCOMPARE(SaveEntries(1, path), QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
         QCOMPARE(Stat(target).st_mode, before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),
                  path == target ? 1 : 2);
+    }
+
+    // While a save writes, its new file is hidden, short-named and the user's
+    // alone; what a crash left of an earlier save of the file goes with the
+    // next save, while a file that a running save may hold stays.
+    void temporaryFiles_data()
+    {
+        QTest::addColumn<int>("mode"); // -1: no file before
+        QTest::newRow("new file") << -1;
+        QTest::newRow("replaced 0644 file") << 0644;
+    }
+    void temporaryFiles()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        if (mode >= 0) {
+            WriteBytes(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        }
+        const mode_t oldMask = ::umask(0);
+        QStringList seen;
+        mode_t tempMode = 0;
+        StoreFile(path, [&](const TByteSink& sink) {
+            seen = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            seen.removeAll(QStringLiteral("out.xml"));
+            if (seen.size() == 1)
+                tempMode = Stat(dir.filePath(seen[0])).st_mode & 07777;
+            sink("new");
+        });
+        ::umask(oldMask);
+        QCOMPARE(seen.size(), 1);
+        const QString temp = seen[0];
+        QVERIFY2(temp.startsWith(QStringLiteral(".lingrid-")) && temp.size() <= 32, qPrintable(temp));
+        QCOMPARE(tempMode, mode_t(0600));
+        QCOMPARE(int(Stat(path).st_mode & 07777), mode >= 0 ? mode : 0666);
+
+        // Left behind: an old one, a fresh one, an old one still locked, and
+        // an old one of another file.
+        const QString prefix = temp.left(temp.lastIndexOf(u'-') + 1);
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        const auto leave = [&](const QString& name, bool old) {
+            WriteBytes(dir.filePath(name), "left");
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (old)
+                QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        };
+        leave(prefix + QStringLiteral("stale"), true);
+        leave(prefix + QStringLiteral("fresh"), false);
+        leave(prefix + QStringLiteral("held"), true);
+        leave(QStringLiteral(".lingrid-00000000-other"), true);
+        QFile held(dir.filePath(prefix + QStringLiteral("held")));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_EX), 0);
+        QCOMPARE(SaveEntries(1, path), QString());
+        QStringList kept{prefix + QStringLiteral("fresh"), prefix + QStringLiteral("held"),
+                         QStringLiteral(".lingrid-00000000-other"), QStringLiteral("out.xml")};
+        kept.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    }
+
+    // Names up to the file system's limit save, new or replaced: the
+    // temporary name does not grow with them.
+    void longestNamesSave_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("248 bytes, new") << 248 << false;
+        QTest::newRow("255 bytes, new") << 255 << false;
+        QTest::newRow("255 bytes, replaced") << 255 << true;
+    }
+    void longestNamesSave()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(length - 4, u'n') + QStringLiteral(".xml"));
+        if (exists)
+            WriteBytes(path, "old");
+        QCOMPARE(SaveEntries(2, path), QString());
+        QVERIFY(ReadAll(path).endsWith("</section></settings>\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // Saving changes the file's contents; every other name of it shows the new text.
@@ -629,6 +717,26 @@ private slots:
             QVERIFY(S_ISLNK(Stat(other).st_mode));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    }
+
+    // An in-place save that cannot keep a copy of the old contents first does not start.
+    void inPlaceSaveNeedsItsCopy()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file.xml"));
+        WriteBytes(file, "old");
+        QVERIFY(HardLink(file, dir.filePath(QStringLiteral("other.xml"))));
+        const QString blocked = dir.filePath(QStringLiteral("state"));
+        WriteBytes(blocked, "not a folder");
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocked));
+        const QString error = SaveEntries(1, file);
+        qputenv("XDG_STATE_HOME", state);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write file \"%1\": it is written in place, and no copy of "
+                                                 "its old contents could be kept first: ")
+                                      .arg(file)),
+                 qPrintable(error));
+        QCOMPARE(ReadAll(file), QByteArray("old"));
     }
 
     // The saved file has the mode of the file it replaces; a new one what the umask gives.

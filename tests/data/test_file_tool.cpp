@@ -1,9 +1,11 @@
 // lingrid-tool dump and write, run as the real program.
+#include "TChildSetup.h"
 #include "TToolRun.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -39,25 +41,6 @@ QByteArray EntriesJson(int count)
     for (int i = 0; i < count; ++i)
         json += (i ? ",[\"e" : "[\"e") + QByteArray::number(i) + "\",\"" + QByteArray(80, 'x') + "\"]";
     return json + "]}]";
-}
-
-// The exit code of a child whose setup cannot be made on this machine.
-constexpr int CannotSetUp = 77;
-
-// Child side, between fork and exec: plain system calls only.
-// Root becomes nobody, so that permissions bite; others already feel them.
-void DropRoot()
-{
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(CannotSetUp);
-}
-
-// A small file system of this child's own at dir.
-void MountTmpfs(const char* dir, const char* options)
-{
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("lingrid-test", dir, "tmpfs", 0, options) != 0)
-        ::_exit(CannotSetUp);
 }
 
 // lingrid-tool run with its address space limited to bytes.
@@ -252,7 +235,11 @@ private slots:
             QVERIFY(old.setPermissions(readWrite));
         }
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch));
-        const TToolRun run = RunTool({"write", out}, EntriesJson(3), {}, DropRoot);
+        // A state folder the user the tool runs as can write, for the copy of the old contents.
+        QTemporaryDir state;
+        QVERIFY(QFile::setPermissions(state.path(), readWrite | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const TToolRun run =
+            RunTool({"write", out}, EntriesJson(3), {{QStringLiteral("XDG_STATE_HOME"), state.path()}}, DropRoot);
         QVERIFY(QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner));
         if (run.ExitCode == CannotSetUp)
             QSKIP("this machine cannot run a process as another user");
@@ -268,6 +255,69 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  exists ? QStringList{"out.xml"} : QStringList{});
+    }
+
+    // A name that is not valid UTF-8 cannot be given back byte for byte: it is
+    // refused, never turned into another name.
+    void argumentThatIsNotUtf8IsRefused()
+    {
+        QTemporaryDir dir;
+        const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff.xml";
+        const TToolRun run = RunTool({}, Json("[{'name':'A','entries':[['x','1']]}]"), {}, [&bad] {
+            ::execl(LINGRID_TOOL, "lingrid-tool", "write", bad.constData(), static_cast<char*>(nullptr));
+        });
+        QCOMPARE(run.Err, "lingrid-tool: the argument \"" + QFile::decodeName(bad).toUtf8()
+                              + "\" is not valid UTF-8, the encoding of file names here; a file of that name "
+                                "cannot be used\n");
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A save written in place (the file has another name) and killed while it
+    // writes: the next load finds the old contents or the new ones whole.
+    void killedInPlaceSaveIsUndone()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.xml"));
+        // Large enough that the write is still going when the change shows.
+        const QByteArray oldJson = EntriesJson(200000);
+        const QByteArray newJson = QByteArray(oldJson).replace('x', 'y');
+        QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("other.xml")).constData()),
+                 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        constexpr off_t Watched = 4096;
+        const QByteArray watched = ReadAll(out).mid(Watched, 64);
+        const auto changed = [&] {
+            char now[64];
+            return ::pread(file.handle(), now, sizeof now, Watched) != 64 || QByteArray(now, 64) != watched;
+        };
+        int killed = 0;
+        for (int round = 0; round < 3; ++round) {
+            QProcess tool;
+            tool.start(QStringLiteral(LINGRID_TOOL), {"write", out});
+            tool.write(newJson);
+            tool.closeWriteChannel();
+            // Killed as soon as the new contents begin to show.
+            while (!tool.waitForFinished(0)) {
+                if (changed()) {
+                    ::kill(pid_t(tool.processId()), SIGKILL);
+                    ++killed;
+                    break;
+                }
+            }
+            tool.waitForFinished(-1);
+            const TToolRun dump = RunTool({"dump", out});
+            QCOMPARE(dump.ExitCode, 0);
+            QVERIFY2(dump.Out == oldJson + '\n' || dump.Out == newJson + '\n', "the file is torn");
+            QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
+        }
+        QVERIFY(killed > 0);
+        const QString copies = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/lingrid/unfinished-saves");
+        QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other.xml", "out.xml"}));
     }
 
     // A leading U+FEFF is part of a file name or text given on the command line.

@@ -128,6 +128,9 @@ public:
     // One section swinging between a few and hundreds of entries, names often
     // repeated, deletions interleaved with lookups.
     QString LongListStep();
+    // A run of values stored as a load stores them, then finished: the same
+    // as setting them one by one.
+    QString StoreRun();
     QString State() const { return TableText(FTable); }
     QString RefState() const { return FRef.Text(); }
 
@@ -224,6 +227,20 @@ QString TDriver::LongListStep()
     const int deletes = FGrowing ? 15 : 50;
     const int op = pick < appends ? 4 : pick < appends + deletes ? 3 : FRandom.bounded(8);
     return ListStep(op, FTable.GetSection(section), ref, Name() + Name());
+}
+
+QString TDriver::StoreRun()
+{
+    const int count = FRandom.bounded(1, 300);
+    for (int k = 0; k < count; ++k) {
+        const QString section = Name();
+        const QString name = Name();
+        const QString value = Value();
+        FTable.StoreValue(section, name, value);
+        FRef.SetValue(section, name, value);
+    }
+    FTable.FinishStoring();
+    return {};
 }
 
 QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString& name)
@@ -324,6 +341,18 @@ private slots:
         TDriver driver(seed);
         for (int step = 0; step < 4000; ++step) {
             const QString diff = driver.Step();
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
+            QCOMPARE(driver.State(), driver.RefState());
+        }
+    }
+
+    void storedRunsMatchSetValue_data() { randomOperations_data(); }
+    void storedRunsMatchSetValue()
+    {
+        QFETCH(quint32, seed);
+        TDriver driver(seed);
+        for (int step = 0; step < 2000; ++step) {
+            const QString diff = step % 10 == 0 ? driver.StoreRun() : driver.Step();
             QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
             QCOMPARE(driver.State(), driver.RefState());
         }

@@ -159,12 +159,12 @@ private slots:
         QFile::remove(f.Folder() + QStringLiteral("lang/gone.xml"));
 
         // Unsaved changes: the same question as Open, and No keeps the table.
-        w.acSave->setEnabled(true);
+        f.History().resetClean();
         f.Dialogs.Answer(QMessageBox::No);
         OpenedMenuItem(w.RecentTranslationsMenu, QStringLiteral("a.xml"))->trigger();
         QCOMPARE(f.Dialogs.Texts(), QStringList{"Translation not saved! Open new translation anyway?"});
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [b.xml]"));
-        w.acSave->setEnabled(false);
+        f.History().setClean();
 
         OpenedMenuItem(w.RecentTranslationsMenu, QStringLiteral("a.xml"))->trigger();
         QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [a.xml]"));
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(f.To().GetValue(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("ab\ncd"));
         QCOMPARE(f.Editor()->selectedText(), QStringLiteral("ab\ncd"));
 
-        f.ToFileName() = QStringLiteral("out.xml");
+        f.SetToFileName(QStringLiteral("out.xml"));
         w.acSaveExecute();
         TStrStrings saved;
         saved.LoadFromFile(f.Folder() + QStringLiteral("lang/out.xml"));

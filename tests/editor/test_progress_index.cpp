@@ -84,8 +84,10 @@ private slots:
         }
         auto to = std::make_unique<TStrStrings>();
         FillTranslation(*to, globalized, random);
+        TGroupRows rows;
+        rows.Build(globalized);
         TProgressIndex index;
-        index.Build(globalized, *to);
+        index.Build(rows, *to);
         QCOMPARE(Disagreement(index, globalized, *to), QString());
 
         for (int step = 0; step < 400; ++step) {
@@ -100,23 +102,23 @@ private slots:
                     continue;
                 const QString name = names->NameAt(random.bounded(names->Count()));
                 to->SetValue(group, name, random.bounded(2) ? QStringLiteral("x") : QString());
-                index.EntryChanged(globalized, *to, g, name);
+                index.EntryChanged(*to, g, name);
                 what = QStringLiteral("edit of %1 in %2").arg(name, group);
             } else if (op < 90) {
                 const QString group = globalized.SectionName(random.bounded(globalized.SectionCount())).toUpper();
                 for (int i = 0; i < 10; ++i)
                     to->SetValue(group, RandomName(random), random.bounded(3) ? QStringLiteral("g") : QString());
-                index.RebuildGroup(globalized, *to, group);
+                index.RebuildGroup(*to, group);
                 what = QStringLiteral("import into ") + group;
             } else if (op < 95) {
                 to->Clear();
-                index.Build(globalized, *to);
+                index.Build(rows, *to);
                 what = QStringLiteral("new");
             } else {
                 auto opened = std::make_unique<TStrStrings>();
                 FillTranslation(*opened, globalized, random);
                 to = std::move(opened);
-                index.Build(globalized, *to);
+                index.Build(rows, *to);
                 what = QStringLiteral("open");
             }
             const QString disagreement = Disagreement(index, globalized, *to);
@@ -137,23 +139,25 @@ private slots:
             globalized.GetSection(QStringLiteral("Main"))->Append(QString::fromLatin1(text));
         TStrStrings to;
         to.SetValue(QStringLiteral("Main"), QStringLiteral("title"), QStringLiteral("Otsikko"));
+        TGroupRows rows;
+        rows.Build(globalized);
         TProgressIndex index;
-        index.Build(globalized, to);
+        index.Build(rows, to);
         QCOMPARE(index.GroupEmpty(0), 1);
         QVERIFY(index.IsEmptyAt(0, 1));
 
         to.SetValue(QStringLiteral("Main"), QStringLiteral("TITLE"), QString());
-        index.EntryChanged(globalized, to, 0, QStringLiteral("TITLE"));
+        index.EntryChanged(to, 0, QStringLiteral("TITLE"));
         QCOMPARE(index.GroupEmpty(0), 4);
         QCOMPARE(index.Empty(), 4);
 
         TEntryList& translations = *to.GetSection(QStringLiteral("Main"));
         translations.Append(QStringLiteral("Title=first"));
         translations.Append(QStringLiteral("TITLE=second"));
-        index.EntryChanged(globalized, to, 0, QStringLiteral("title"));
+        index.EntryChanged(to, 0, QStringLiteral("title"));
         QCOMPARE(index.GroupEmpty(0), 1);
         to.SetValue(QStringLiteral("Main"), QStringLiteral("Title"), QString());
-        index.EntryChanged(globalized, to, 0, QStringLiteral("Title"));
+        index.EntryChanged(to, 0, QStringLiteral("Title"));
         QCOMPARE(to.GetValue(QStringLiteral("Main"), QStringLiteral("title")), QStringLiteral("second"));
         QCOMPARE(index.GroupEmpty(0), 1);
         QCOMPARE(Disagreement(index, globalized, to), QString());

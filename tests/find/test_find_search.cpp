@@ -37,11 +37,14 @@ struct TTables {
     // With the progress index the window keeps, or looking up every row.
     TSearchTables Search(bool indexed = false)
     {
-        if (indexed)
-            Progress.Build(Globalized, To);
+        if (indexed) {
+            Rows.Build(Globalized);
+            Progress.Build(Rows, To);
+        }
         return TSearchTables(Globalized, From, To, Groups, indexed ? &Progress : nullptr);
     }
 
+    TGroupRows Rows;
     TProgressIndex Progress;
 };
 
@@ -51,6 +54,7 @@ struct TTables {
 // up the empty name), and rows the from- or the to-table lacks.
 struct TAwkwardTables {
     TStrStrings Globalized, From, To;
+    TGroupRows Rows;
     TProgressIndex Progress;
 
     TAwkwardTables()
@@ -63,7 +67,8 @@ struct TAwkwardTables {
         fill(Globalized, {"Title=", "Plain", "TITLE=", "=", "Other=", "Missing="});
         fill(From, {"title=Recording one", "Other=Recording two", "=Recording without a name"});
         fill(To, {"Title=Aufnahme", "TITLE=Aufnahme behind", "Plain recording", "Stray=Aufnahme stray", "Other="});
-        Progress.Build(Globalized, To);
+        Rows.Build(Globalized);
+        Progress.Build(Rows, To);
     }
 };
 

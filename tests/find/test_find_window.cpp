@@ -33,7 +33,7 @@ void FillTables(TMainWindowFixture& f)
         }
     f.To().SetValue(QStringLiteral("Main"), QStringLiteral("Save"), QStringLiteral("Straße"));
     // Filled behind the window's back: it learns of it as of an opened translation.
-    f.Window->RebuildProgress();
+    f.TablesFilled();
 }
 
 // Opens the bar and searches for text with Enter, as the translator would.
@@ -187,8 +187,10 @@ private slots:
         w.OpenReference(f.Folder() + QStringLiteral("lang/ref.xml"));
         QCOMPARE(findNextFrom("Main", 0), TCell("Dialogs", 3));
 
-        f.To().SetValue(QStringLiteral("Genre"), QStringLiteral("16"), QStringLiteral("Krimi"));
-        w.ToGroupChanged(QStringLiteral("Genre"));
+        // A command's change of one group, as the genre import makes it.
+        auto table = f.To().Clone();
+        table->SetValue(QStringLiteral("Genre"), QStringLiteral("16"), QStringLiteral("Krimi"));
+        w.Session().ReplaceTo(std::move(table), QStringLiteral("Import Genre"));
         QCOMPARE(findNextFrom("Dialogs", 2), TCell("Genre", 1));
         QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 of 2 matches"));
     }
@@ -327,7 +329,7 @@ private slots:
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         FillTables(f);
-        f.ToFileName() = QStringLiteral("de.xml");
+        f.SetToFileName(QStringLiteral("de.xml"));
 
         w.acOnlyEmpty->trigger();
         QVERIFY(w.FindBar->OnlyEmptyButton->isChecked());

@@ -4,6 +4,7 @@
 #include "find/URowFilter.h"
 #include "find/URowTests.h"
 #include "find/UTextReplacer.h"
+#include "rows/UGroupRows.h"
 
 #include <QtTest>
 
@@ -210,20 +211,21 @@ private slots:
         t.To.SetValue("Menu", "Save", "Save");      // a note: same as the reference
         t.To.SetValue("Menu", "Count", "Dateien");  // an error: %d lost
         t.To.SetValue("Dialog", "Ask", "Löschen");  // a warning: "?" lost
+        TGroupRows groups;
+        groups.Build(t.Globalized);
         TProblemIndex problems;
-        problems.Build(t.Globalized, t.From, t.To, {});
+        problems.Build(groups, t.From, t.To, {});
         const TSearchTables tables(t.Globalized, t.From, t.To, {"Menu", "Dialog"});
         TRowFilter filter;
         filter.Build(tables, false, nullptr, fcAll, ProblemRows(problems));
         QCOMPARE(*filter.ShownRows(0), std::vector<int>{1});
         QCOMPARE(*filter.ShownRows(1), std::vector<int>{0});
 
-        QCOMPARE(problems.FindProblem(0, 2, TSearchDirection::Forward)->Index, 2);
-        const auto next = problems.FindProblem(0, 2, TSearchDirection::Forward, false);
-        QCOMPARE((std::pair(next->Group, next->Index)), std::pair(1, 0));
-        const auto previous = problems.FindProblem(1, 1, TSearchDirection::Backward, false);
-        QCOMPARE((std::pair(previous->Group, previous->Index)), std::pair(0, 1));
-        QCOMPARE(problems.FindProblem(1, 1, TSearchDirection::Backward)->Index, 2);
+        QCOMPARE(problems.FindProblem({0, 1}, TSearchDirection::Forward), (TRowPos{0, 2}));
+        QCOMPARE(problems.FindProblem({0, 1}, TSearchDirection::Forward, false), (TRowPos{1, 0}));
+        QCOMPARE(problems.FindProblem({1, 0}, TSearchDirection::Backward), (TRowPos{0, 2}));
+        QCOMPARE(problems.FindProblem({1, 0}, TSearchDirection::Backward, false), (TRowPos{0, 1}));
+        QVERIFY(!problems.FindProblem({0, 1}, TSearchDirection::Backward, false));
     }
 };
 

@@ -1,9 +1,11 @@
+#include "ErrorOf.h"
 #include "TFakeViewer.h"
 #include "TMainWindowFixture.h"
 #include "data/UGenreList.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +82,31 @@ private slots:
         QCOMPARE(w.sgMain->Cells(2, 3), written ? u"g18"_s : QString());
         QVERIFY(viewer.Running());
         QVERIFY(viewer.Calls().filter(u"Quit"_s).isEmpty());
+    }
+
+    // Half a million lines from the viewer, some names with control
+    // characters: the range is written without them, with one warning, and saves.
+    void LongListWithControlCharacters()
+    {
+        QString list;
+        for (int n = 0; n < 500000; ++n)
+            list += u'g' + QString::number(n) + (n % 50 == 0 ? u"\u0001\t\r\n"_s : u"\r\n"_s);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"genres.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list.toUtf8());
+        file.close();
+        TFakeViewer viewer;
+        viewer.Start({"--list-file", file.fileName()});
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        w.acStealFillIn->trigger();
+        QCOMPARE(GenreEntries(f), NumberedEntries(16, 179));
+        QCOMPARE(f.Dialogs.Texts(),
+                 QStringList{u"3 genre name(s) from Telkast held control characters; they were left out."_s});
+        QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(ErrorOf([&] { f.To().SaveToFile(dir.filePath(u"fi.xml"_s)); }), QString());
     }
 
     void OverwriteAsksFirst()

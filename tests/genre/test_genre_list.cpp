@@ -1,7 +1,10 @@
+#include "ErrorOf.h"
 #include "data/UStrStrings.h"
 #include "data/UGenreList.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +134,52 @@ private slots:
         fillIn.SetValue(GenreSection, u"20"_s, u"old"_s);
         ApplyGenreLines(fillIn, lines, 16, 179, false);
         QCOMPARE(fillIn.GetValue(GenreSection, u"20"_s), u"old"_s);
+    }
+
+    // The viewer's names lose what is no text; the rest stays as it is.
+    void CleansNames_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u" Film noir "_s << u" Film noir "_s;
+        QTest::newRow("C0 controls") << u"\u0001Sp\u0007ort\u001F"_s << u"Sport"_s;
+        QTest::newRow("tab and delete") << u"a\tb\u007F"_s << u"ab"_s;
+        QTest::newRow("C1 control") << u"x\u0085y"_s << u"xy"_s;
+        QTest::newRow("lone surrogates") << QString::fromUtf16(u"a\xD800" u"b\xDC00") << u"ab"_s;
+        QTest::newRow("pair kept") << u"\U0001D11E"_s << u"\U0001D11E"_s;
+        QTest::newRow("noncharacters") << u"\uFFFEn\uFFFF"_s << u"n"_s;
+        QTest::newRow("only controls") << u"\u0002\u0003"_s << QString();
+    }
+    void CleansNames()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QCOMPARE(CleanGenreName(line), name);
+        QStringList lines(20);
+        lines[16] = line;
+        TStrStrings to;
+        QCOMPARE(ApplyGenreLines(to, lines, 16, 179, true), int(name != line));
+        QCOMPARE(to.GetValue(GenreSection, u"16"_s), name);
+        const QTemporaryDir dir;
+        QCOMPARE(ErrorOf([&] { to.SaveToFile(dir.filePath(u"fi.xml"_s)); }), QString());
+    }
+
+    // A list of half a million lines, some with control characters, is split
+    // and applied whole; only the target's range is written.
+    void LongListWithControlCharacters()
+    {
+        QString text;
+        for (int n = 0; n < 500000; ++n)
+            text += u'g' + QString::number(n) + (n % 7 == 0 ? u"\u0001\r\n"_s : u"\r\n"_s);
+        const QStringList lines = SplitGenreLines(text);
+        QCOMPARE(lines.size(), 500000);
+        TStrStrings to;
+        QCOMPARE(ApplyGenreLines(to, lines, 16, 179, true), 23);
+        QCOMPARE(to.EntryCount(GenreSection), 164);
+        QCOMPARE(to.GetValue(GenreSection, u"21"_s), u"g21"_s);
+        ApplyGenreLines(to, lines, 0, std::numeric_limits<int>::max(), true);
+        QCOMPARE(to.EntryCount(GenreSection), 499999);
+        QCOMPARE(to.GetValue(GenreSection, u"499998"_s), u"g499998"_s);
     }
 
     void EmptyLinesStillCreateSection()

@@ -71,14 +71,17 @@ private slots:
             }
         }
 
+        TGroupRows rows;
+        rows.Build(globalized);
         TProgressIndex index;
-        index.Build(globalized, to);
-        const std::optional<TEntryPosition> found = index.FindEmpty(group, row, direction);
+        index.Build(rows, to);
+        // Grid row r shows entry r - 1.
+        const std::optional<TRowPos> found = index.FindEmpty({group, row - 1}, direction);
         if (foundGroup.isEmpty()) {
-            QVERIFY2(!found, found ? qPrintable(found->Group + u' ' + QString::number(found->Index)) : "");
+            QVERIFY2(!found, found ? qPrintable(rows.GroupName(found->Group) + u' ' + QString::number(found->Index)) : "");
         } else {
             QVERIFY(found);
-            QCOMPARE(found->Group, foundGroup);
+            QCOMPARE(rows.GroupName(found->Group), foundGroup);
             QCOMPARE(found->Index, foundIndex);
         }
     }
@@ -108,18 +111,20 @@ private slots:
                     to.SetValue(group, name, QStringLiteral("t"));
             }
         }
-        const auto plainScan = [&](int group, int row, int step) -> std::optional<TEntryPosition> {
+        const auto plainScan = [&](int group, int row, int step) -> std::optional<TRowPos> {
             for (int h = group; h >= 0 && h < Groups; h += step) {
                 const int count = globalized.EntryCount(groups[h]);
                 int i = h != group ? (step > 0 ? 0 : count - 1) : (step > 0 ? row : std::min(row - 2, count - 1));
                 for (i = std::max(i, step > 0 ? 0 : -1); i >= 0 && i < count; i += step)
                     if (to.GetValue(groups[h], globalized.GetSection(groups[h])->NameAt(i)).isEmpty())
-                        return TEntryPosition{groups[h], i};
+                        return TRowPos{h, i};
             }
             return std::nullopt;
         };
+        TGroupRows rows;
+        rows.Build(globalized);
         TProgressIndex index;
-        index.Build(globalized, to);
+        index.Build(rows, to);
         for (int query = 0; query < 200; ++query) {
             if (query % 20 == 10) {
                 // A few cells edited, emptied or filled, as the grid does it.
@@ -127,14 +132,14 @@ private slots:
                     const int g = random.bounded(Groups);
                     const QString name = QStringLiteral("E%1").arg(random.bounded(Entries));
                     to.SetValue(groups[g], name, random.bounded(2) ? QStringLiteral("t") : QString());
-                    index.EntryChanged(globalized, to, g, name);
+                    index.EntryChanged(to, g, name);
                 }
             }
             const int group = random.bounded(Groups);
             const int row = random.bounded(Entries + 3);
             for (const TSearchDirection direction : {TSearchDirection::Forward, TSearchDirection::Backward}) {
                 const auto want = plainScan(group, row, direction == TSearchDirection::Forward ? 1 : -1);
-                const auto got = index.FindEmpty(group, row, direction);
+                const auto got = index.FindEmpty({group, row - 1}, direction);
                 QVERIFY2(got == want, qPrintable(QStringLiteral("group %1 row %2 direction %3")
                                                      .arg(group)
                                                      .arg(row)

@@ -29,7 +29,7 @@ void TranslateAllButTwo(TMainWindowFixture& f)
                 f.To().SetValue(group.toUpper(), name, QStringLiteral("to ") + value);
         }
     // Filled behind the window's back: it learns of it as of an opened translation.
-    f.Window->RebuildProgress();
+    f.TablesFilled();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TScriptedFileDialogs.h"
 #include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
+#include "storage/URecoveryJournal.h"
 #include "ui/URestoreVersion.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <sys/stat.h>
 
 namespace {
 
@@ -142,7 +144,7 @@ private slots:
         QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
         Type(f, QStringLiteral("!"));
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
-        QCOMPARE(w.History->count(), 2);
+        QCOMPARE(f.History().count(), 2);
         while (f.Editor()->isUndoAvailable()) {
             QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(f.To().GetValue(Main, Title), f.Editor()->text());
@@ -162,7 +164,7 @@ private slots:
         files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
         f.Dialogs.Answer(QMessageBox::Yes);
         w.acOpen->trigger();
-        QCOMPARE(w.History->count(), 0);
+        QCOMPARE(f.History().count(), 0);
         QVERIFY(!w.acSave->isEnabled());
     }
 
@@ -196,6 +198,50 @@ private slots:
         Type(f, QStringLiteral("2"));
         w.acSave->trigger();
         QCOMPARE(f.Dialogs.Shown.size(), shown);
+    }
+
+    // A previous version that cannot be kept costs one warning, never the save.
+    void saveGoesOnWithoutBackup()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        const QString backups = BackupFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
+        QVERIFY(QDir().mkpath(backups.section(u'/', 0, -3)));
+        QFile blocker(backups.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Type(f, QStringLiteral("1"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Warning);
+        QVERIFY(f.Dialogs.Texts().at(0).startsWith(QStringLiteral("Cannot keep the previous version of ")));
+        QVERIFY(Bytes(f.Folder() + QStringLiteral("lang/fi.xml")).contains("Otsikko1<"));
+        QVERIFY(!w.acSave->isEnabled());
+        QVERIFY(Journals().isEmpty());
+    }
+
+    // A named pipe put in the file's place is refused by Reload and by Save
+    // (its previous version included), never waited on; nothing typed is lost.
+    void namedPipeInPlaceOfTheFile()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("1"));
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f.Dialogs.Answer(QMessageBox::Yes);
+        Guarded([&] { w.CheckFileOnDisk(); });
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acSave->trigger();
+        const QString pipe = QStringLiteral("it is a named pipe, not a regular file");
+        const QStringList texts = f.Dialogs.Texts();
+        QVERIFY2(texts.filter(pipe).size() >= 3, qPrintable(texts.join(u'\n')));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko1"));
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(Journals().size(), 1);
     }
 
     void reloadOffered_data()
@@ -341,6 +387,36 @@ private slots:
         w.acSave->trigger();
         QVERIFY(Bytes(path).contains("Joo"));
         QVERIFY(Journals().isEmpty());
+    }
+
+    // A journal damaged in the middle is recovered as far as it reads, and
+    // the question says how many changes it lost.
+    void damagedJournalSaysWhatIsLost()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        WriteFinnish(f);
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QString journalPath;
+        {
+            auto journal = TRecoveryJournal::Start(f.Folder() + QStringLiteral("Lingrid.ini"),
+                                                   {QStringLiteral("fi.xml"), path, true, {}});
+            journalPath = journal->Path();
+            for (const char* text : {"one", "two", "three"})
+                journal->Append({TTableChange::SetEntry, Main, Title, QString::fromLatin1(text)});
+        }
+        QFile file(journalPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[bytes.indexOf(QByteArray("\0t\0w\0o", 6)) + 1] = 'X';
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        f.Dialogs.Answer(QMessageBox::Yes);
+        f.Show();
+        QVERIFY(f.Dialogs.Texts().at(0).endsWith(
+            QStringLiteral("The journal of these changes is damaged: 1 of them cannot be recovered.")));
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("three"));
     }
 
     // A journal that cannot be written is reported once and loses no edit.

@@ -1,6 +1,10 @@
 // The recovery journal, the table changes it records, previous versions and
 // the fingerprint that notices files changed on disk.
+#include "data/UFileStore.h"
+#include "data/ULingridError.h"
 #include "data/UStrStrings.h"
+#include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
 #include "storage/UFileFingerprint.h"
 #include "storage/URecoveryJournal.h"
@@ -10,6 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +71,36 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 const QString Ini = QStringLiteral("/targets/one/Lingrid.ini");
 
+mode_t Mode(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// The exit code of fn run in a child process as a user whom permissions bind
+// (nobody in place of root); 77 when that cannot be set up, -1 when the child
+// did not end by itself within a minute.
+int ExitCodeOfChild(const std::function<int()>& fn)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(60);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        ::_exit(fn());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Changes of one record each, for damaging a journal between records.
+const TTableChanges FourChanges{{TTableChange::SetEntry, "Main", "A", "first"},
+                                {TTableChange::SetEntry, "Main", "B", "second"},
+                                {TTableChange::SetEntry, "Main", "C", "third"},
+                                {TTableChange::SetEntry, "Main", "D", "fourth"}};
+
 }
 
 class TestRecoveryCore : public QObject {
@@ -73,6 +112,7 @@ private slots:
     {
         qputenv("XDG_STATE_HOME", FHome.filePath(QStringLiteral("state")).toUtf8());
         qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
     }
     void cleanup()
     {
@@ -209,16 +249,177 @@ private slots:
         QCOMPARE(left[0]->Read().Changes.size(), size_t(1));
     }
 
+    // A damaged stretch in the middle costs the records in it, and says how
+    // many; at the end it is what a crash leaves, and costs no word.
+    void damageInTheMiddleIsCounted_data()
+    {
+        QTest::addColumn<QList<int>>("damaged"); // records garbled
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("one") << QList<int>{1} << QStringList{"first", "third", "fourth"} << 1;
+        QTest::newRow("two in a row") << QList<int>{1, 2} << QStringList{"first", "fourth"} << 2;
+        QTest::newRow("two apart") << QList<int>{0, 2} << QStringList{"second", "fourth"} << 2;
+        QTest::newRow("the last") << QList<int>{3} << QStringList{"first", "second", "third"} << 0;
+    }
+    void damageInTheMiddleIsCounted()
+    {
+        QFETCH(QList<int>, damaged);
+        QFETCH(QStringList, kept);
+        QFETCH(int, lost);
+        QString path;
+        {
+            auto journal = TRecoveryJournal::Start(Ini, {});
+            path = journal->Path();
+            for (const TTableChange& change : FourChanges)
+                journal->Append(change);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // A letter of each damaged record's text changes.
+        for (const int i : damaged) {
+            const QByteArray text = FourChanges[size_t(i)].Value.toUtf8();
+            QByteArray utf16;
+            for (char c : text)
+                utf16 += QByteArray("\0", 1) + c;
+            const qsizetype at = bytes.indexOf(utf16);
+            QVERIFY(at > 0);
+            bytes[at + 1] = 'X';
+        }
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        auto left = TRecoveryJournal::LeftBehind(Ini);
+        QCOMPARE(left.size(), size_t(1));
+        const TJournalContents contents = left[0]->Read();
+        QStringList values;
+        for (const TTableChange& change : contents.Changes)
+            values.append(change.Value);
+        QCOMPARE(values, kept);
+        QCOMPARE(contents.Lost, lost);
+        // Recovered, the journal goes on and reads back whole.
+        left[0]->Append({TTableChange::SetEntry, "Main", "E", "fifth"});
+        const TJournalContents again = left[0]->Read();
+        QCOMPARE(again.Changes.back().Value, QStringLiteral("fifth"));
+        QCOMPARE(again.Lost, lost);
+    }
+
+    // However long an editor runs, no other editor takes its journal.
+    void liveJournalIsNeverLeftBehind()
+    {
+        auto first = TRecoveryJournal::Start(Ini, {QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true, {}});
+        first->Append({TTableChange::SetEntry, "Main", "Title", "first"});
+        QFile lock(first->Path() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        lock.close();
+        QVERIFY(TRecoveryJournal::LeftBehind(Ini).empty());
+        first->Append({TTableChange::SetEntry, "Main", "Quit", "still mine"});
+        QCOMPARE(QFileInfo(lock.fileName()).lastModified().daysTo(QDateTime::currentDateTime()), 2);
+    }
+
+    // A folder in which no lock file can be made ends the journal at once
+    // with a message, instead of trying name after name for ever.
+    void recoveryFolderWithoutWritePermission()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+        const QString state = dir.filePath(QStringLiteral("state"));
+        const QString recovery = state + QStringLiteral("/lingrid/recovery");
+        QVERIFY(QDir().mkpath(recovery));
+        for (const QString& folder : {state, state + QStringLiteral("/lingrid"), recovery}) {
+            const QByteArray name = QFile::encodeName(folder);
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(name.constData(), folder == recovery ? 0500 : 0700), 0);
+        }
+        const int code = ExitCodeOfChild([&] {
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+            try {
+                TRecoveryJournal::Start(Ini, {});
+                return 1;
+            } catch (const ELingridError& e) {
+                return e.Message().startsWith(QStringLiteral("Cannot lock the recovery journal ")) ? 0 : 2;
+            }
+        });
+        if (code == 77)
+            QSKIP("this machine cannot run a process as another user");
+        QCOMPARE(code, 0);
+    }
+
+    // Journals, previous versions and the editor's memory of files are the
+    // user's alone, whatever the umask; journals and previous versions are
+    // never written through a link planted at their names.
+    void privateFiles_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 000") << 0;
+    }
+    void privateFiles()
+    {
+        QFETCH(int, mask);
+        const mode_t oldMask = ::umask(mode_t(mask));
+        const QString file = FHome.filePath(QStringLiteral("fi.xml"));
+        WriteBytes(file, "<settings/>");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        // Folders made before, too open.
+        const QString config = FHome.filePath(QStringLiteral("config/lingrid"));
+        for (const QString& folder : {RecoveryFolder(), config}) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        }
+        auto journal = TRecoveryJournal::Start(Ini, {});
+        TTargetMemory(Ini).AddRecent(TRecentKind::Translations, file);
+        QCOMPARE(KeepBackup(Ini, file), QString());
+        const QList<TBackup> backups = ListBackups(Ini, QStringLiteral("fi.xml"));
+        ::umask(oldMask);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(Mode(journal->Path()), mode_t(0600));
+        QCOMPARE(Mode(RecoveryFolder()), mode_t(0700));
+        QCOMPARE(Mode(backups[0].Path), mode_t(0600));
+        QCOMPARE(Mode(QFileInfo(backups[0].Path).path()), mode_t(0700));
+        QCOMPARE(Mode(FHome.filePath(QStringLiteral("data/lingrid"))), mode_t(0700));
+        QCOMPARE(Mode(config), mode_t(0700));
+
+        // Links planted at the names the next journal and backup take.
+        const QString victim = FHome.filePath(QStringLiteral("victim"));
+        WriteBytes(victim, "untouched");
+        const QString journalPath = journal->Path();
+        journal->Discard();
+        QVERIFY(QFile::link(victim, journalPath));
+        const QString backupPath = backups[0].Path;
+        QVERIFY(QFile::remove(backupPath));
+        QVERIFY(QFile::link(victim, backupPath));
+        auto next = TRecoveryJournal::Start(Ini, {});
+        next->Append({TTableChange::SetEntry, "Main", "Title", "secret"});
+        StorePrivateFile(backupPath, "secret");
+        QVERIFY(next->Path() != journalPath);
+        QCOMPARE(QFile(victim).size(), 9);
+        QVERIFY(QFileInfo(journalPath).isSymLink());
+        QVERIFY(!QFileInfo(backupPath).isSymLink());
+        QCOMPARE(Mode(backupPath), mode_t(0600));
+    }
+
+    // Backups are found by the file's exact name, whatever characters it holds.
+    void backupsKeepTheNewestFive_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "fi.xml";
+        QTest::newRow("brackets") << "Deutsch [CH].xml";
+        QTest::newRow("wildcards") << "a*b?{c,d}.xml";
+    }
     void backupsKeepTheNewestFive()
     {
-        const QString file = FHome.filePath(QStringLiteral("fi.xml"));
-        KeepBackup(Ini, file); // nothing there yet: no backup
-        QVERIFY(ListBackups(Ini, QStringLiteral("fi.xml")).isEmpty());
+        QFETCH(QString, name);
+        const QString file = FHome.filePath(name);
+        QCOMPARE(KeepBackup(Ini, file), QString()); // nothing there yet: no backup
+        QVERIFY(ListBackups(Ini, name).isEmpty());
         for (int i = 1; i <= 7; ++i) {
             WriteBytes(file, QByteArray("version ") + QByteArray::number(i));
-            KeepBackup(Ini, file);
+            QCOMPARE(KeepBackup(Ini, file), QString());
         }
-        const QList<TBackup> backups = ListBackups(Ini, QStringLiteral("fi.xml"));
+        const QList<TBackup> backups = ListBackups(Ini, name);
         QCOMPARE(backups.size(), KeptBackups);
         for (int i = 0; i < KeptBackups; ++i) {
             QFile backup(backups[i].Path);
@@ -229,9 +430,37 @@ private slots:
                 QVERIFY(backups[i].Time < backups[i - 1].Time);
         }
         QVERIFY(backups[0].Path.startsWith(FHome.filePath(QStringLiteral("data/lingrid/backups/"))));
-        QCOMPARE(QDir(QFileInfo(backups[0].Path).path()).entryList(QDir::Files).size(), KeptBackups);
+        QCOMPARE(QDir(QFileInfo(backups[0].Path).path()).entryList(QDir::Files | QDir::Hidden).size(), KeptBackups);
         // Another file of the target has its own.
-        QVERIFY(ListBackups(Ini, QStringLiteral("fi.xml.1")).isEmpty());
+        QVERIFY(ListBackups(Ini, name + QStringLiteral(".1")).isEmpty());
+    }
+
+    // A backup that cannot be made is a message, never a failure of the save it
+    // comes before; what is no regular file is not read at all.
+    void backupFailuresAreMessages_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("backup folder blocked") << "blocked" << "Cannot use the folder";
+        QTest::newRow("named pipe") << "pipe" << "it is a named pipe, not a regular file";
+    }
+    void backupFailuresAreMessages()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        const QString file = FHome.filePath(QStringLiteral("fi.xml"));
+        if (setup == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            WriteBytes(file, "<settings/>");
+            QVERIFY(QDir().mkpath(FHome.filePath(QStringLiteral("data/lingrid"))));
+            WriteBytes(FHome.filePath(QStringLiteral("data/lingrid/backups")), "in the way");
+        }
+        const QString message = KeepBackup(Ini, file);
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot keep the previous version of %1: ").arg(file)),
+                 qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(ListBackups(Ini, QStringLiteral("fi.xml")).isEmpty());
     }
 
     void fingerprintNoticesChanges_data()

@@ -1,0 +1,48 @@
+#include "rows/UGroupRows.h"
+
+#include "data/UNameIndex.h"
+#include "data/UStrStrings.h"
+
+void TGroupRows::Build(const TStrStrings& globalized)
+{
+    const int count = globalized.SectionCount();
+    FNames.clear();
+    FNames.reserve(count);
+    FGroups.assign(size_t(count), {});
+    FLike.assign(size_t(count), {});
+    FFirstGroup.clear();
+    for (int g = 0; g < count; ++g) {
+        TGroup& group = FGroups[size_t(g)];
+        FNames.append(globalized.SectionName(g));
+        group.Names = globalized.GetSection(FNames.constLast());
+        const QString key = NameKey(FNames.constLast());
+        group.First = FFirstGroup.value(key, g);
+        if (group.First == g)
+            FFirstGroup.insert(key, g);
+        FLike[size_t(group.First)].push_back(g);
+        const TEntryList& names = *group.Names;
+        QHash<int, int> lastOfName; // first row of a name -> its last row so far, for names of several rows
+        for (int row = 0; row < names.Count(); ++row) {
+            const int first = names.FindEntryOf(names, row);
+            if (first >= 0 && first != row) {
+                group.NextSameName.insert(lastOfName.value(first, first), row);
+                lastOfName.insert(first, row);
+            }
+        }
+    }
+}
+
+int TGroupRows::RowCount(int group) const
+{
+    return Names(group).Count();
+}
+
+int TGroupRows::GroupNamed(const QString& name) const
+{
+    return FFirstGroup.value(NameKey(name), -1);
+}
+
+int TGroupRows::FirstRowNamed(int group, const QString& name) const
+{
+    return Names(group).FindEntry(name);
+}

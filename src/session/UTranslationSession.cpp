@@ -1,0 +1,432 @@
+#include "session/UTranslationSession.h"
+
+#include "data/ULingridError.h"
+#include "data/UOrphans.h"
+#include "data/UStrStrings.h"
+#include "find/USearchTables.h"
+#include "settings/UStrings.h"
+#include "storage/UBackups.h"
+#include "storage/UFileNames.h"
+#include "storage/URecoveryJournal.h"
+
+#include <QTimer>
+#include <QUndoStack>
+#include <algorithm>
+
+namespace {
+
+// How long a journal record may wait before it is flushed to the disk.
+constexpr int JournalSyncMs = 1000;
+
+// The file read into a fresh table, which replaces the old one only once the
+// whole file has loaded: a broken file leaves the table as it was, so that a
+// following Save cannot write its remains over the old translation.
+std::unique_ptr<TStrStrings> ReadTable(const QString& path, bool keepEmpty)
+{
+    if (!FileExists(path))
+        throw ELingridError(QStringLiteral("File does not exist: ") + path);
+    auto table = std::make_unique<TStrStrings>();
+    table->KeepEmpty = keepEmpty;
+    table->LoadFromFile(path);
+    return table;
+}
+
+} // namespace
+
+// What changed: one row of the to-table, the sections of the to-table that
+// Changes name, or a whole table. Changes of the to-table go into the journal.
+struct TTranslationSession::TUpdate {
+    enum TScope { Row, Sections, Whole };
+    TScope Scope = Whole;
+    TSessionTable Table = TSessionTable::To;
+    TRowPos At;
+    QString Name; // the row's name
+    TTableChanges Changes;
+};
+
+// Typing into one row; later typing into the same row joins the step.
+class TTranslationSession::TTypingStep : public QUndoCommand {
+public:
+    TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after)
+        : FSession(session), FRow(row), FBefore(before), FAfter(after)
+    {
+        const TGroupRows& rows = session.Groups();
+        setText(QStringLiteral("typing in %1/%2").arg(rows.GroupName(row.Group), rows.Names(row.Group).NameAt(row.Index)));
+    }
+
+    int id() const override { return 1; }
+
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* typing = static_cast<const TTypingStep*>(other);
+        if (typing->FRow != FRow)
+            return false;
+        FAfter = typing->FAfter;
+        return true;
+    }
+
+    void redo() override { FSession.WriteEntry(FRow, FAfter); }
+    void undo() override { FSession.WriteEntry(FRow, FBefore); }
+
+private:
+    TTranslationSession& FSession;
+    TRowPos FRow;
+    QString FBefore;
+    QString FAfter;
+};
+
+// A command's change of the whole table (New, Delete Orphants, a genre
+// import, a restored version): redo and undo exchange the table and its
+// title with the other ones.
+class TTranslationSession::TTableStep : public QUndoCommand {
+public:
+    TTableStep(TTranslationSession& session, const QString& name, std::unique_ptr<TStrStrings> table,
+               const QString& title)
+        : FSession(session), FOther(std::move(table)), FOtherTitle(title)
+    {
+        setText(name);
+    }
+
+    void redo() override { FSession.ExchangeTo(FOther, FOtherTitle); }
+    void undo() override { FSession.ExchangeTo(FOther, FOtherTitle); }
+
+private:
+    TTranslationSession& FSession;
+    std::unique_ptr<TStrStrings> FOther;
+    QString FOtherTitle;
+};
+
+TTranslationSession::TTranslationSession(QObject* parent)
+    : QObject(parent), FGlobalized(std::make_unique<TStrStrings>()), FFrom(std::make_unique<TStrStrings>()),
+      FTo(std::make_unique<TStrStrings>()), FHistory(new QUndoStack(this)),
+      FJournalSync(new QTimer(this))
+{
+    FGlobalized->KeepEmpty = true;
+    Reindex(TSessionTable::Globalized);
+    // Back at the saved state there is nothing to recover.
+    connect(FHistory, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (clean)
+            DiscardJournal();
+        emit CleanChanged(clean);
+    });
+    FJournalSync->setSingleShot(true);
+    FJournalSync->setInterval(JournalSyncMs);
+    connect(FJournalSync, &QTimer::timeout, this, [this] {
+        if (FJournal)
+            FJournal->Sync();
+    });
+}
+
+// The history going with the session is no return to the saved state: the journal stays.
+TTranslationSession::~TTranslationSession()
+{
+    QObject::disconnect(FHistory, nullptr, this, nullptr);
+}
+
+void TTranslationSession::SetTarget(const QString& iniPath, const QString& folder, const QString& extension)
+{
+    FIniPath = iniPath;
+    FFolder = folder;
+    FExtension = extension;
+}
+
+TSearchTables TTranslationSession::SearchTables() const
+{
+    return TSearchTables(*FGlobalized, *FFrom, *FTo, FRows.GroupNames(), &FProgress);
+}
+
+bool TTranslationSession::IsModified() const
+{
+    return !FHistory->isClean();
+}
+
+QString TTranslationSession::FilePath() const
+{
+    return FFileName.isEmpty() ? QString() : TranslationFilePath(FFolder, FFileName, FExtension);
+}
+
+// ---- Verbs
+
+void TTranslationSession::LoadGlobalized(const QString& path)
+{
+    auto table = std::make_unique<TStrStrings>();
+    table->KeepEmpty = true;
+    table->LoadFromFile(path);
+    FGlobalized = std::move(table);
+    Update({TUpdate::Whole, TSessionTable::Globalized});
+}
+
+void TTranslationSession::LoadFrom(const QString& path)
+{
+    FFrom = ReadTable(path, FFrom->KeepEmpty);
+    FFromPath = path;
+    Update({TUpdate::Whole, TSessionTable::From});
+}
+
+void TTranslationSession::LoadTo(const QString& path)
+{
+    ReadTo(path);
+    FFileName = FileNamePart(path);
+    FToTitle = FFileName;
+    Update({TUpdate::Whole, TSessionTable::To});
+}
+
+void TTranslationSession::Reload()
+{
+    ReadTo(FFile.Path());
+    Update({TUpdate::Whole, TSessionTable::To});
+}
+
+// The translation as the file holds it, saved, with a history of its own.
+void TTranslationSession::ReadTo(const QString& path)
+{
+    FTo = ReadTable(path, FTo->KeepEmpty);
+    FHistory->clear();
+    DiscardJournal();
+    FTableFromFile = true;
+    FFile.Watch(path);
+}
+
+void TTranslationSession::New()
+{
+    PushTableStep(std::make_unique<TStrStrings>(), QStringLiteral("New"), QString());
+    // Nothing to save after New, though Undo brings the translation back.
+    MarkSaved();
+    FTableFromFile = false;
+}
+
+void TTranslationSession::SetEntry(TRowPos row, const QString& text)
+{
+    const QString before = FTo->GetValue(FRows.GroupName(row.Group), FRows.Names(row.Group).NameAt(row.Index));
+    if (before != text)
+        FHistory->push(new TTypingStep(*this, row, before, text));
+}
+
+void TTranslationSession::ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName)
+{
+    PushTableStep(std::move(table), stepName, FToTitle);
+}
+
+int TTranslationSession::DeleteOrphants()
+{
+    auto table = FTo->Clone();
+    const int count = ::DeleteOrphants(*table, *FGlobalized);
+    if (count > 0)
+        ReplaceTo(std::move(table), QStringLiteral("Delete Orphants"));
+    else
+        // Only sections without entries went: no row, index or step sees them.
+        FTo = std::move(table);
+    return count;
+}
+
+void TTranslationSession::SetFileName(const QString& fileName)
+{
+    FFileName = fileName;
+}
+
+QString TTranslationSession::Save(bool titled)
+{
+    const QString path = FilePath();
+    const QString backupProblem = KeepBackup(FIniPath, path);
+    FTo->SaveToFile(path);
+    if (titled)
+        FToTitle = FFileName;
+    FFile.Watch(path);
+    MarkSaved();
+    return backupProblem;
+}
+
+void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)
+{
+    FDisabled = disabled;
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    emit ChecksChanged();
+}
+
+std::optional<TRowPos> TTranslationSession::Undo()
+{
+    FLastChange.reset();
+    FHistory->undo();
+    return FLastChange;
+}
+
+std::optional<TRowPos> TTranslationSession::Redo()
+{
+    FLastChange.reset();
+    FHistory->redo();
+    return FLastChange;
+}
+
+TTranslationSession::TRecovered TTranslationSession::Recover(std::unique_ptr<TRecoveryJournal> journal,
+                                                             const TJournalContents& contents)
+{
+    const TJournalHeader& header = contents.Header;
+    // The base the journal was written over: the file, or an empty table.
+    auto table = std::make_unique<TStrStrings>();
+    const bool fileGone = header.FromFile && !FileExists(header.FilePath);
+    if (header.FromFile && !fileGone)
+        table->LoadFromFile(header.FilePath);
+    ApplyTableChanges(*table, contents.Changes);
+    DiscardJournal();
+    if (!header.FromPath.isEmpty() && FileExists(header.FromPath))
+        LoadFrom(header.FromPath);
+    FTo = std::move(table);
+    FFileName = header.FileName;
+    FToTitle = FFileName;
+    FTableFromFile = header.FromFile;
+    FHistory->clear();
+    // The recovered changes are unsaved, and this journal goes on recording them.
+    FHistory->resetClean();
+    if (!header.FilePath.isEmpty())
+        FFile.Watch(header.FilePath);
+    Update({TUpdate::Whole, TSessionTable::To});
+    FJournal = std::move(journal);
+    return {RowOf(contents.Changes), fileGone};
+}
+
+void TTranslationSession::DiscardJournal()
+{
+    FJournalFailed = false;
+    if (FJournal)
+        FJournal->Discard();
+    FJournal.reset();
+}
+
+void TTranslationSession::FilledBehind()
+{
+    Reindex(TSessionTable::Globalized);
+    emit TableReplaced(TSessionTable::To);
+}
+
+// ---- The writers of the steps
+
+void TTranslationSession::WriteEntry(TRowPos row, const QString& value)
+{
+    const QString& section = FRows.GroupName(row.Group);
+    const QString name = FRows.Names(row.Group).NameAt(row.Index);
+    FTo->SetValue(section, name, value);
+    FLastChange = row;
+    Update({TUpdate::Row, TSessionTable::To, row, name, {{TTableChange::SetEntry, section, name, value}}});
+}
+
+void TTranslationSession::ExchangeTo(std::unique_ptr<TStrStrings>& other, QString& otherTitle)
+{
+    std::swap(FTo, other);
+    std::swap(FToTitle, otherTitle);
+    TTableChanges changes = DiffTables(*other, *FTo);
+    FLastChange = RowOf(changes);
+    Update({TUpdate::Sections, TSessionTable::To, {}, {}, std::move(changes)});
+}
+
+void TTranslationSession::PushTableStep(std::unique_ptr<TStrStrings> table, const QString& stepName,
+                                        const QString& title)
+{
+    FHistory->push(new TTableStep(*this, stepName, std::move(table), title));
+}
+
+// The row of the first entry the changes set, in the first group of its section's name.
+std::optional<TRowPos> TTranslationSession::RowOf(const TTableChanges& changes) const
+{
+    const auto entry = std::find_if(changes.begin(), changes.end(),
+                                    [](const TTableChange& c) { return c.Kind == TTableChange::SetEntry; });
+    if (entry == changes.end())
+        return std::nullopt;
+    const int group = FRows.GroupNamed(entry->Section);
+    if (group < 0)
+        return std::nullopt;
+    return TRowPos{group, FRows.FirstRowNamed(group, entry->Name)};
+}
+
+// ---- The one routine every change goes through
+
+void TTranslationSession::Update(const TUpdate& update)
+{
+    switch (update.Scope) {
+    case TUpdate::Row:
+        FProgress.EntryChanged(*FTo, update.At.Group, update.Name);
+        FProblems.EntryChanged(*FFrom, *FTo, update.At.Group, update.Name);
+        for (const int g : FRows.GroupsLike(update.At.Group))
+            FMatches.InvalidateGroup(g);
+        break;
+    case TUpdate::Sections:
+        ReindexSections(update.Changes);
+        break;
+    case TUpdate::Whole:
+        Reindex(update.Table);
+        break;
+    }
+    Journal(update);
+    if (update.Scope == TUpdate::Row)
+        emit EntryChanged(update.At);
+    else
+        emit TableReplaced(update.Table);
+}
+
+// Every index over the table anew, in the order they build on each other.
+void TTranslationSession::Reindex(TSessionTable table)
+{
+    if (table == TSessionTable::Globalized)
+        FRows.Build(*FGlobalized);
+    if (table != TSessionTable::From)
+        FProgress.Build(FRows, *FTo);
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    FMatches.Invalidate();
+}
+
+// The groups of the sections the changes touch, unless they cleared the
+// whole table: a command that changed a few groups costs only those.
+void TTranslationSession::ReindexSections(const TTableChanges& changes)
+{
+    if (std::any_of(changes.begin(), changes.end(), [](const TTableChange& c) { return c.Kind == TTableChange::ClearAll; })) {
+        Reindex(TSessionTable::To);
+        return;
+    }
+    std::vector<bool> done(size_t(FRows.GroupCount()), false);
+    for (const TTableChange& change : changes) {
+        const int group = FRows.GroupNamed(change.Section);
+        if (group < 0 || done[size_t(group)])
+            continue;
+        const std::vector<int> groups = FProgress.RebuildGroup(*FTo, change.Section);
+        FProblems.RebuildGroup(*FFrom, *FTo, change.Section);
+        for (const int g : groups) {
+            FMatches.InvalidateGroup(g);
+            done[size_t(g)] = true;
+        }
+    }
+}
+
+// A journal that cannot be written costs the crash protection, never the
+// edit: the window is told once, and the next saved state tries again.
+void TTranslationSession::Journal(const TUpdate& update)
+{
+    const bool from = update.Table == TSessionTable::From;
+    if (FJournalFailed || (from ? !FJournal : update.Changes.empty()))
+        return;
+    try {
+        if (from) {
+            FJournal->AppendFrom(FFromPath);
+            return;
+        }
+        if (!FJournal) {
+            TJournalHeader header;
+            header.FileName = FFileName;
+            header.FilePath = FilePath();
+            header.FromFile = FTableFromFile;
+            header.FromPath = FFromPath;
+            FJournal = TRecoveryJournal::Start(FIniPath, header);
+        }
+        FJournal->AppendAll(update.Changes);
+        if (!FJournalSync->isActive())
+            FJournalSync->start();
+    } catch (const ELingridError& e) {
+        FJournalFailed = true;
+        emit JournalFailed(e.Message());
+    }
+}
+
+void TTranslationSession::MarkSaved()
+{
+    FHistory->setClean();
+    DiscardJournal();
+    FTableFromFile = true;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "check/UProblemIndex.h"
+#include "find/UMatchCache.h"
+#include "rows/UGroupRows.h"
+#include "rows/UProgressIndex.h"
+#include "storage/UTableChanges.h"
+#include "storage/UWatchedFile.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class QTimer;
+class QUndoStack;
+class TRecoveryJournal;
+class TSearchTables;
+class TStrStrings;
+struct TJournalContents;
+
+// The tables of a session.
+enum class TSessionTable { Globalized, From, To };
+
+// One translation at work, below any window: the globalized table, the
+// reference (from-) table and the translation (to-) table, the rows of the
+// tree order with the progress and problem indexes over them, the rows a
+// search matched, the undo history, the recovery journal and the
+// translation's file.
+//
+// The tables change only through the verbs below, undo steps included (each
+// step's redo and undo call the session's own writers). Every change then
+// goes through one routine that brings the indexes, the match cache and the
+// journal up to date, in that order, before a signal tells the window.
+// Verbs that read files throw ELingridError and leave the tables as they were.
+class TTranslationSession : public QObject {
+    Q_OBJECT
+    // Tests fill the tables directly, then call FilledBehind.
+    friend class TMainWindowFixture;
+
+public:
+    explicit TTranslationSession(QObject* parent = nullptr);
+    ~TTranslationSession() override;
+
+    // The target whose translation this is: its ini names the journals and
+    // backups, its (unexpanded) folder and extension the translation's path.
+    void SetTarget(const QString& iniPath, const QString& folder, const QString& extension);
+
+    const TStrStrings& Globalized() const { return *FGlobalized; }
+    const TStrStrings& From() const { return *FFrom; }
+    const TStrStrings& To() const { return *FTo; }
+    // The groups in tree order: the globalized table's sections.
+    const TGroupRows& Groups() const { return FRows; }
+    const TProgressIndex& Progress() const { return FProgress; }
+    const TProblemIndex& Problems() const { return FProblems; }
+    // Kept by group as long as the group's rows do not change.
+    TMatchCache& Matches() { return FMatches; }
+    TSearchTables SearchTables() const;
+    const QUndoStack* History() const { return FHistory; }
+    // Whether the translation differs from its saved state.
+    bool IsModified() const;
+
+    // The translation's file name as Save uses it: the file opened, or the
+    // name Save As was given; empty until then.
+    QString FileName() const { return FFileName; }
+    // Where Save writes: the expanded folder joined with FileName.
+    QString FilePath() const;
+    // What the Translate To column names: the file the table was opened from
+    // or saved as; empty for a new translation. Undo and redo of a step bring
+    // back the title shown with the table.
+    QString ToTitle() const { return FToTitle; }
+    // The reference file; empty for none.
+    QString FromPath() const { return FFromPath; }
+    TWatchedFile& File() { return FFile; }
+
+    // The verbs.
+    void LoadGlobalized(const QString& path);
+    void LoadFrom(const QString& path);
+    // Open: the file becomes the translation, saved, with a new history.
+    void LoadTo(const QString& path);
+    // The translation's file again, as Open would read it, the name kept.
+    void Reload();
+    // An empty translation as a step of the history, saved (nothing to save).
+    void New();
+    // Typing: the text of a row, as a step (later typing into the same row joins it).
+    void SetEntry(TRowPos row, const QString& text);
+    // A command's change of the whole translation as one step named stepName.
+    void ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName);
+    // Deletes the entries the globalized table does not know as one step, and
+    // sections the globalized table lacks that hold none without one; gives
+    // how many entries went.
+    int DeleteOrphants();
+    void SetFileName(const QString& fileName);
+    // Writes the translation to FilePath, keeping the file's previous version
+    // first; then it is saved. With `titled` (Save As) the title becomes the
+    // file name. Throws ELingridError when it cannot. Returns why the previous
+    // version could not be kept, else empty: that must not stop the save.
+    [[nodiscard]] QString Save(bool titled);
+    void SetDisabledChecks(TDisabledRules disabled);
+    // Undo and redo a step; give the row it changed first (Index -1 for a
+    // group it changed in no row), none when it changed no group.
+    std::optional<TRowPos> Undo();
+    std::optional<TRowPos> Redo();
+    // What Recover brought back.
+    struct TRecovered {
+        std::optional<TRowPos> FirstChange;
+        bool FileGone = false; // the journal's translation file no longer exists
+    };
+    // Takes over a journal left by an editor that did not close: the
+    // translation it was written over (the file, or empty) with its changes,
+    // unsaved, and its reference file; the journal goes on recording.
+    TRecovered Recover(std::unique_ptr<TRecoveryJournal> journal, const TJournalContents& contents);
+    // The unsaved changes are given up: nothing is left to recover.
+    void DiscardJournal();
+
+signals:
+    // One row's text changed (typing, its undo or redo), and with it every
+    // row of its name in the groups of its group's name.
+    void EntryChanged(TRowPos row);
+    // A table was replaced or changed by a command: any row may have changed.
+    void TableReplaced(TSessionTable table);
+    // The rules of the checks changed: every row's problems were found again.
+    void ChecksChanged();
+    // The history reached or left the saved state.
+    void CleanChanged(bool clean);
+    // The journal cannot be written: the changes are not protected until saved.
+    void JournalFailed(const QString& message);
+
+private:
+    class TTypingStep;
+    class TTableStep;
+    struct TUpdate;
+
+    // The writers the steps call.
+    void WriteEntry(TRowPos row, const QString& value);
+    void ExchangeTo(std::unique_ptr<TStrStrings>& other, QString& otherTitle);
+    void PushTableStep(std::unique_ptr<TStrStrings> table, const QString& stepName, const QString& title);
+
+    // Tests: the tables were filled directly; the window refreshes as after an Open.
+    void FilledBehind();
+
+    void Update(const TUpdate& update);
+    void Reindex(TSessionTable table);
+    void ReindexSections(const TTableChanges& changes);
+    void Journal(const TUpdate& update);
+    void MarkSaved();
+    void ReadTo(const QString& path);
+    std::optional<TRowPos> RowOf(const TTableChanges& changes) const;
+
+    QString FIniPath;
+    QString FFolder;
+    QString FExtension;
+    std::unique_ptr<TStrStrings> FGlobalized;
+    std::unique_ptr<TStrStrings> FFrom;
+    std::unique_ptr<TStrStrings> FTo;
+    TGroupRows FRows;
+    TProgressIndex FProgress;
+    TProblemIndex FProblems;
+    TDisabledRules FDisabled;
+    TMatchCache FMatches;
+    QUndoStack* FHistory;
+    std::optional<TRowPos> FLastChange;
+
+    QString FFileName;
+    QString FToTitle;
+    QString FFromPath;
+    TWatchedFile FFile;
+    // Whether the to-table started from the file's contents (else from empty).
+    bool FTableFromFile = false;
+
+    std::unique_ptr<TRecoveryJournal> FJournal;
+    bool FJournalFailed = false;
+    QTimer* FJournalSync;
+};
