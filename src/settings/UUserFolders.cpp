@@ -24,6 +24,12 @@ QString BackupFolder(const QString& iniPath)
         + TargetKey(iniPath) + u'/';
 }
 
+QString BasisFolder(const QString& iniPath)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/basis/")
+        + TargetKey(iniPath) + u'/';
+}
+
 QString MemoryFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/memory.sqlite");

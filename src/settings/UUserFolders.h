@@ -11,5 +11,7 @@ QString TargetKey(const QString& iniPath);
 QString RecoveryFolder();
 // $XDG_DATA_HOME/lingrid/backups/<target>/.
 QString BackupFolder(const QString& iniPath);
+// $XDG_DATA_HOME/lingrid/basis/<target>/.
+QString BasisFolder(const QString& iniPath);
 // $XDG_DATA_HOME/lingrid/memory.sqlite: the translation memory, one for all targets.
 QString MemoryFile();

@@ -22,6 +22,10 @@ static const char* const Usage =
     "  folders                    print the program and data folders as JSON\n"
     "  check --globalized G --from REF TRANSLATION [--skip IDS] [--json] [--strict]\n"
     "                             print the problems of TRANSLATION against REF\n"
+    "  changed --globalized G --from REF TRANSLATION [--basis OLD_REF | --target INI]\n"
+    "          [--json] [--strict]\n"
+    "                             print the translated rows whose text in REF changed\n"
+    "                             since they were translated (or since OLD_REF)\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"
     "                             list (or delete) the entries G does not hold\n"
     "  export --globalized G --from REF [--to TRANSLATION] --format xliff|po\n"
@@ -42,9 +46,9 @@ static const char* const Usage =
     "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
-    "file cannot be read, and check gives 1 when it finds errors (with\n"
-    "--strict also warnings).\n";
+    "check, changed, orphans, export, import, pretranslate and memory: 3 when\n"
+    "an input file cannot be read; check gives 1 when it finds errors (with\n"
+    "--strict also warnings), changed with --strict when a row changed.\n";
 
 void PrintError(const QString& text)
 {
@@ -120,6 +124,8 @@ static int Run(QStringList args)
         return RunFolders(args);
     if (command == QLatin1String("check"))
         return RunCheck(args);
+    if (command == QLatin1String("changed"))
+        return RunChanged(args);
     if (command == QLatin1String("orphans"))
         return RunOrphans(args);
     if (command == QLatin1String("export"))
