@@ -30,8 +30,10 @@ LINGRID_BENCH("replace")
                 to.SetValue(group, name, QStringLiteral("Übersetzter Text Nummer %1 der Gruppe %2.").arg(e).arg(g));
         }
     }
+    TGroupRows rows;
+    rows.Build(globalized);
     TProgressIndex progress;
-    progress.Build(globalized, to);
+    progress.Build(rows, to);
     const TSearchTables tables(globalized, from, to, groups, &progress);
     const TRowFilter all;
 

@@ -35,6 +35,21 @@ QStringView ValueOf(const TEntryList* values, const TEntryList& names, int row)
     return values ? values->LookupValueOf(names, row) : QStringView();
 }
 
+// Whether values holds the rows' names in their order, so that a row's value
+// is the entry at its own place: names alike as they stand, none empty (those
+// look up the empty name) and none twice (a lookup finds the first).
+bool InStep(const TEntryList& names, const TEntryList& values, bool namesRepeat)
+{
+    if (namesRepeat || values.Count() != names.Count())
+        return false;
+    for (int r = 0; r < names.Count(); ++r) {
+        const QStringView name = names.NameViewAt(r);
+        if (name.isEmpty() || values.NameViewAt(r) != name)
+            return false;
+    }
+    return true;
+}
+
 class TRecordWriter {
 public:
     void Number(quint32 n) { FBytes.append(reinterpret_cast<const char*>(&n), sizeof n); }
@@ -189,8 +204,8 @@ bool TReferenceBasis::FindsChanged(const TStrStrings& from, const TStrStrings& t
         return false;
     const QString& group = FRows->GroupName(row.Group);
     const TEntryList& names = FRows->Names(row.Group);
-    return !ValueOf(to.GetSection(group), names, row.Index).isEmpty()
-           && QStringView(basis) != ValueOf(from.GetSection(group), names, row.Index);
+    return QStringView(basis) != ValueOf(from.GetSection(group), names, row.Index)
+           && !ValueOf(to.GetSection(group), names, row.Index).isEmpty();
 }
 
 void TReferenceBasis::SetChanged(TRowPos row, bool changed)
@@ -218,14 +233,17 @@ void TReferenceBasis::Refresh(const TStrStrings& from, const TStrStrings& to)
         const TEntryList* translations = to.GetSection(FRows->GroupName(g));
         if (!translations)
             continue;
+        const bool inStep = references && InStep(names, *references, FRows->NamesRepeat(g));
+        // Most bases are the reference text: the translation is looked up
+        // only for the few that are not.
         for (int r = 0; r < names.Count(); ++r) {
-            if (group.Basis[size_t(r)].isNull())
+            const QString& basis = group.Basis[size_t(r)];
+            if (basis.isNull())
                 continue;
-            translations->PrefetchLookupOf(names, r + PrefetchDistance);
-            if (references)
+            if (!inStep && references)
                 references->PrefetchLookupOf(names, r + PrefetchDistance);
-            if (!translations->LookupValueOf(names, r).isEmpty()
-                && QStringView(group.Basis[size_t(r)]) != ValueOf(references, names, r))
+            const QStringView reference = inStep ? references->ValueViewAt(r) : ValueOf(references, names, r);
+            if (QStringView(basis) != reference && !translations->LookupValueOf(names, r).isEmpty())
                 group.Changed.push_back(r);
         }
         FChanged += qint64(group.Changed.size());
