@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TStrStrings;
@@ -18,8 +19,23 @@ void RegisterBench(const char* name, std::function<void()> run);
 // Prints "  <label>: <value> <unit>" aligned, so runs can be compared by eye.
 void PrintFigure(const QString& label, double value, const QString& unit);
 
-// Milliseconds that fn takes, best of `repeats` runs.
+// Milliseconds of this thread's CPU time that fn takes, best of `repeats`
+// runs: on a shared machine other processes do not count, and ratios of two
+// such figures hold from one run to the next.
 double BestMs(int repeats, const std::function<void()>& fn);
+// The same in wall-clock time, for what a user waits for, the disk included.
+double BestWallMs(int repeats, const std::function<void()>& fn);
+// The CPU time of the child processes that fn starts and waits for.
+double BestChildMs(int repeats, const std::function<void()>& fn);
+
+// Figures a probe measured in a child process, by name.
+using TProbeFigures = QMap<QString, double>;
+// A probe runs in a fresh child process of this program, so that its memory
+// figures start from a clean heap, not one that earlier benches left behind.
+// Register one with RegisterProbe; RunProbe starts a child for it and gives
+// the figures it returned.
+void RegisterProbe(const char* name, std::function<TProbeFigures(const QStringList& args)> run);
+TProbeFigures RunProbe(const char* name, const QStringList& args);
 
 // Writes the bench's language file of 2,000 sections of 250 entries, values of
 // 40 to 120 characters, to path.

@@ -1,12 +1,15 @@
 // Language files at scale: loading and saving a 500,000-entry file against
-// plain reading and writing of the same text, lookups in long and short
+// plain reading and writing of the same text, the fast reader against the
+// full one and against a fast XML library, lookups in long and short
 // sections, the memory a loaded file takes, and the progress index over it.
 #include "Bench.h"
 
+#include "data/ULanguageFileReader.h"
 #include "data/UStrStrings.h"
 #include "rows/UProgressIndex.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
@@ -118,6 +121,20 @@ void LookupFigures()
 
 } // namespace
 
+// The memory a load takes, in a child process that does nothing else.
+const bool LoadProbe = (RegisterProbe("load",
+                                      [](const QStringList& args) {
+                                          const qint64 before = CurrentResidentBytes();
+                                          ResetPeakResident();
+                                          TStrStrings table;
+                                          table.LoadFromFile(args.at(0));
+                                          return TProbeFigures{{QStringLiteral("before"), double(before)},
+                                                               {QStringLiteral("peak"), double(PeakResidentBytes())},
+                                                               {QStringLiteral("held"),
+                                                                double(CurrentResidentBytes() - before)}};
+                                      }),
+                        true);
+
 LINGRID_BENCH("file format")
 {
     QTemporaryDir dir;
@@ -127,23 +144,14 @@ LINGRID_BENCH("file format")
     PrintFigure(QStringLiteral("file: %1 sections x %2 entries").arg(SectionCount).arg(EntriesPerSection),
                 double(fileSize) / (1 << 20), QStringLiteral("MiB"));
 
-    // Memory first, before any other large allocation of this run.
-    const qint64 residentBefore = CurrentResidentBytes();
-    ResetPeakResident();
-    double loadMs = 0;
-    {
-        TStrStrings table;
-        loadMs = BestMs(1, [&] { table.LoadFromFile(path); });
-        const qint64 peak = PeakResidentBytes();
-        const qint64 held = CurrentResidentBytes() - residentBefore;
-        PrintFigure(QStringLiteral("peak resident after loading"), double(peak) / (1 << 20), QStringLiteral("MiB"));
-        PrintFigure(QStringLiteral("  of which the load added"), double(peak - residentBefore) / (1 << 20),
-                    QStringLiteral("MiB"));
-        PrintFigure(QStringLiteral("  peak / file size (target <= 4)"), Ratio(double(peak), double(fileSize)),
-                    QStringLiteral("x"));
-        PrintFigure(QStringLiteral("held with the table loaded, per MiB of file (target <= 2.2)"),
-                    Ratio(double(held), double(fileSize)), QStringLiteral("MiB"));
-    }
+    const TProbeFigures memory = RunProbe("load", {path});
+    const double peak = memory.value(QStringLiteral("peak"));
+    PrintFigure(QStringLiteral("peak resident after loading"), peak / (1 << 20), QStringLiteral("MiB"));
+    PrintFigure(QStringLiteral("  of which the load added"), (peak - memory.value(QStringLiteral("before"))) / (1 << 20),
+                QStringLiteral("MiB"));
+    PrintFigure(QStringLiteral("  peak / file size (target <= 4)"), Ratio(peak, double(fileSize)), QStringLiteral("x"));
+    PrintFigure(QStringLiteral("held with the table loaded, per MiB of file (target <= 2.2)"),
+                Ratio(memory.value(QStringLiteral("held")), double(fileSize)), QStringLiteral("MiB"));
 
     QString text;
     const double readMs = BestMs(3, [&] {
@@ -153,16 +161,26 @@ LINGRID_BENCH("file format")
         text = QString::fromUtf8(file.readAll());
     });
     // Into a new table each time, as the editor opens files; freeing the old
-    // table is not part of loading.
-    for (int run = 0; run < 2; ++run) {
+    // table is not part of loading. The fast reader and the full one take turns.
+    double loadMs = 1e300;
+    double fullMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        {
+            TStrStrings fresh;
+            loadMs = std::min(loadMs, BestMs(1, [&] { fresh.LoadFromFile(path); }));
+        }
         TStrStrings fresh;
-        loadMs = std::min(loadMs, BestMs(1, [&] { fresh.LoadFromFile(path); }));
+        fullMs = std::min(fullMs, BestMs(1, [&] {
+            ReadLanguageFile(path, fresh, TReadable::RegularFile, TLanguageReader::Full);
+        }));
     }
     TStrStrings table;
     table.LoadFromFile(path);
     PrintFigure(QStringLiteral("baseline: read file, decode to one QString"), readMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("LoadFromFile"), loadMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  ratio (target <= 3)"), Ratio(loadMs, readMs), QStringLiteral("x"));
+    PrintFigure(QStringLiteral("LoadFromFile by the full reader alone"), fullMs, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("  full / LoadFromFile (target >= 1.8)"), Ratio(fullMs, loadMs), QStringLiteral("x"));
     // The progress index over the loaded file taken as its own translation,
     // with the group rows it builds on.
     TGroupRows rows;
@@ -201,10 +219,13 @@ LINGRID_BENCH("file format")
     });
     document.reset();
     PrintFigure(QStringLiteral("reference XML library: parse"), parseMs, QStringLiteral("ms"));
-    PrintFigure(QStringLiteral("  LoadFromFile / parse (target <= 2.5)"), Ratio(loadMs, parseMs), QStringLiteral("x"));
+    PrintFigure(QStringLiteral("  LoadFromFile / parse (target <= 2)"), Ratio(loadMs, parseMs), QStringLiteral("x"));
     PrintFigure(QStringLiteral("reference XML library: save"), referenceSaveMs, QStringLiteral("ms"));
     PrintFigure(QStringLiteral("  SaveToFile / save (target <= 1.5)"), Ratio(saveMs, referenceSaveMs),
                 QStringLiteral("x"));
+    // What lingrid-tool copy does, against the same with the reference library.
+    PrintFigure(QStringLiteral("  copy: load and save / parse and save (target <= 2)"),
+                Ratio(loadMs + saveMs, parseMs + referenceSaveMs), QStringLiteral("x"));
     text.clear();
     table.Clear();
 

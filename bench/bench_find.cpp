@@ -71,7 +71,7 @@ LINGRID_BENCH("find")
         const double count = BestMs(5, [&] {
             counter.Restart();
             matches.Invalidate();
-            counter.Step(tables, all, matches, common, fcAll, std::numeric_limits<int>::max());
+            counter.Step(tables, all, matches, common, fcAll, [] { return true; });
         });
         if (counter.Count() != Groups * 11 - Groups)
             qFatal("wrong count: %d", counter.Count());
@@ -83,7 +83,7 @@ LINGRID_BENCH("find")
         const double regexCount = BestMs(3, [&] {
             counter.Restart();
             matches.Invalidate();
-            counter.Step(tables, all, matches, regex, fcTo, std::numeric_limits<int>::max());
+            counter.Step(tables, all, matches, regex, fcTo, [] { return true; });
         });
         PrintFigure(QStringLiteral("Count a regular expression over all translations") + how, regexCount,
                     QStringLiteral("ms"));

@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -80,20 +79,6 @@ QString Translated(const QString& text, int language)
     QStringList words = text.split(u' ');
     std::reverse(words.begin(), words.end());
     return words.join(u' ') + QStringLiteral(" (%1)").arg(language);
-}
-
-// What fn takes of this thread's processor time, in ms: on a busy machine
-// the wall clock also counts the other programs.
-double ThreadCpuMs(const std::function<void()>& fn)
-{
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    const double start = now();
-    fn();
-    return now() - start;
 }
 
 double Median(std::vector<double> values)
@@ -165,10 +150,10 @@ void QueryFigures(TMemoryDatabase& db, TTextMaker& maker, const QStringList& tex
     for (int i = 0; i < 300; ++i) {
         const QString text = texts[maker.Random().bounded(int(texts.size()))];
         const QString changed = maker.Changed(text);
-        fuzzyWall.push_back(BestMs(1, [&] {
-            fuzzy.push_back(ThreadCpuMs([&] { found += qint64(suggester.Suggestions(changed).size()); }));
+        fuzzyWall.push_back(BestWallMs(1, [&] {
+            fuzzy.push_back(BestMs(1, [&] { found += qint64(suggester.Suggestions(changed).size()); }));
         }));
-        exact.push_back(ThreadCpuMs([&] { found += qint64(suggester.Suggestions(text).size()); }));
+        exact.push_back(BestMs(1, [&] { found += qint64(suggester.Suggestions(text).size()); }));
     }
     PrintFigure(what + QStringLiteral(": one word changed, median CPU (target <= 30)"), Median(fuzzy),
                 QStringLiteral("ms"));

@@ -9,6 +9,7 @@
 #include "data/UOrphans.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -115,7 +116,7 @@ QByteArray EntriesJson(int count, bool emptied)
 double ToolWriteMs(const QTemporaryDir& dir, const QByteArray& json)
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/lingrid-tool");
-    return BestMs(1, [&] {
+    return BestChildMs(1, [&] {
         QProcess process;
         process.start(tool, {QStringLiteral("write"), dir.filePath(QStringLiteral("written.xml"))});
         process.write(json);

@@ -33,11 +33,11 @@ LINGRID_BENCH("recovery")
         }
     });
     PrintFigure(QStringLiteral("Journal record for one keystroke"), typing / Keystrokes, QStringLiteral("ms"));
-    const double sync = BestMs(5, [&] {
+    const double sync = BestWallMs(5, [&] {
         journal->Append({TTableChange::SetEntry, QStringLiteral("Group0"), QStringLiteral("Entry.0.0"), typed.right(40)});
         journal->Sync();
     });
-    PrintFigure(QStringLiteral("Journal record flushed to the disk"), sync, QStringLiteral("ms"));
+    PrintFigure(QStringLiteral("Journal record flushed to the disk (wall)"), sync, QStringLiteral("ms"));
     journal.reset();
 
     std::unique_ptr<TStrStrings> recovered;

@@ -13,11 +13,16 @@ QByteArrayView Bytes(std::string_view text)
 
 void TEntryStore::Section(std::string_view name)
 {
-    EndSection();
     const qsizetype room = FDecoder.requiredSpace(qsizetype(name.size()));
     if (FText.size() < size_t(room))
         FText.resize(size_t(room));
-    FSection = QString(FText.data(), FDecoder.appendToBuffer(FText.data(), Bytes(name)) - FText.data());
+    SectionDecoded(QString(FText.data(), FDecoder.appendToBuffer(FText.data(), Bytes(name)) - FText.data()));
+}
+
+void TEntryStore::SectionDecoded(QString name)
+{
+    EndSection();
+    FSection = std::move(name);
 }
 
 // A list made for one section node is most likely complete at its end: its
@@ -49,7 +54,14 @@ void TEntryStore::Add(std::string_view name, std::string_view value)
     const qsizetype nameLength = out - FText.data();
     *out++ = u'=';
     out = FDecoder.appendToBuffer(out, Bytes(value));
+    AddDecoded(QString(FText.data(), out - FText.data()), nameLength);
+}
+
+void TEntryStore::AddDecoded(QString text, qsizetype nameLength)
+{
+    if (FSection.isEmpty() || nameLength == 0)
+        return;
     if (!FList)
         FList = &FTable.SectionForStoring(FSection, &FListIsNew);
-    FList->StoreDeferred(QString(FText.data(), out - FText.data()), nameLength, FTable.KeepEmpty);
+    FList->StoreDeferred(std::move(text), nameLength, FTable.KeepEmpty);
 }

@@ -16,10 +16,13 @@ class TEntryStore {
 public:
     explicit TEntryStore(TStrStrings& table) : FTable(table) {}
 
-    // A section node begins; its name in UTF-8.
+    // A section node begins; its name in UTF-8, or decoded.
     void Section(std::string_view name);
+    void SectionDecoded(QString name);
     // An entry of the current section node; texts in UTF-8.
     void Add(std::string_view name, std::string_view value);
+    // The same decoded: text is "name=value", its name nameLength units long.
+    void AddDecoded(QString text, qsizetype nameLength);
     // Every section node has been read: entries that later ones emptied go now.
     void Finish();
 

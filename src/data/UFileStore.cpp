@@ -2,7 +2,7 @@
 #include "data/UFileStore.h"
 
 #include "data/ULingridError.h"
-#include "data/USystemFile.h"
+#include "data/URegularFile.h"
 #include "data/UUnfinishedSaves.h"
 
 #include <QCryptographicHash>
@@ -53,7 +53,7 @@ QByteArray TemporaryPrefix(const QByteArray& target)
 void RemoveStaleTemporaries(const QByteArray& prefix)
 {
     const qsizetype slash = prefix.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : prefix.left(slash + 1);
+    const QByteArray folder = slash < 0 ? QByteArray("./") : prefix.left(slash + 1);
     const QByteArray start = prefix.mid(slash + 1);
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
@@ -191,7 +191,7 @@ void StoreFile(const QString& path, const std::function<void(const TByteSink&)>&
         return;
     }
     if (!S_ISREG(old.st_mode))
-        Fail("write", path, NotRegularReason(old.st_mode));
+        Fail("write", path, NotRegularFileReason(old.st_mode));
     if (::access(target.constData(), W_OK) != 0)
         Fail("write", path, SystemReason(errno));
     // A new inode would leave the file's other names with the old text.

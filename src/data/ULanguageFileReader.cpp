@@ -1,4 +1,5 @@
-// Reading a language file into a section table, on expat.
+// Reading a language file into a section table, on expat, unless the fast
+// reader can read it.
 //
 // The file is read as a tree two levels below the document element, the way a
 // document object model presents it, but in one streaming pass: an entry is
@@ -9,10 +10,11 @@
 #include "data/UDeclaredEntities.h"
 #include "data/UEntryStore.h"
 #include "data/UErrorLine.h"
+#include "data/UFastLanguageFileReader.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "data/UExpatGuard.h"
-#include "data/USystemFile.h"
+#include "data/URegularFile.h"
 #include "data/UUnfinishedSaves.h"
 
 #include <QFile>
@@ -70,7 +72,10 @@ enum class TNodeKind { Text, Cdata, Other };
 // nodes), depth 2 a section's children (entry nodes), depth 3 an entry's content.
 class TReader {
 public:
-    explicit TReader(TStrStrings& table) : FTable(table), FStore(table), FParser(XML_ParserCreate(nullptr)) {}
+    TReader(TStrStrings& table, TLanguageReader reader)
+        : FTable(table), FReader(reader), FStore(table), FParser(XML_ParserCreate(nullptr))
+    {
+    }
     ~TReader() { XML_ParserFree(FParser); }
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
@@ -103,6 +108,7 @@ private:
     bool IsReference();
 
     TStrStrings& FTable;
+    const TLanguageReader FReader;
     TEntryStore FStore;
     XML_Parser FParser;
     QString FPath;
@@ -406,6 +412,16 @@ void TReader::Read(const QString& path, TReadable readable)
     QFile file;
     if (const QString reason = OpenForReading(file, path, readable); !reason.isEmpty())
         ThrowFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), reason);
+    // A file that is not plain is read again from its start, here; a pipe
+    // gives its bytes only once, so it is read here alone.
+    if (FReader == TLanguageReader::Fastest && !file.isSequential()) {
+        if (ReadPlainLanguageFile(file, FTable))
+            return;
+        FTable.Clear();
+        if (!file.seek(0))
+            ThrowFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
+                           file.errorString());
+    }
     constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
@@ -436,10 +452,10 @@ void TReader::Read(const QString& path, TReadable readable)
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable, TLanguageReader reader)
 {
     try {
-        TReader(table).Read(path, readable);
+        TReader(table, reader).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

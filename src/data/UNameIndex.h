@@ -89,6 +89,9 @@ public:
         MarkRemoved(BaseOf(pos), count);
     }
 
+    // How many classes of matching names the items form (items without a name in none).
+    int ClassCount() const { return int(FUsed); }
+
     // The position of the first item whose stored hash is `hash`, whether or
     // not its name matches; -1 for none. Only a guess, to load memory early.
     int Candidate(quint32 hash) const;

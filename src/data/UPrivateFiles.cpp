@@ -1,6 +1,7 @@
 #include "data/UPrivateFiles.h"
 
 #include "data/ULingridError.h"
+#include "data/URegularFile.h"
 
 #include <QDir>
 #include <cerrno>

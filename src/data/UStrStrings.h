@@ -33,6 +33,9 @@ public:
     // FindEntry for the name of names' entry at index (the empty name for an
     // entry without one), without copying.
     int FindEntryOf(const TEntryList& names, int index) const;
+    // Whether every entry has a name and no two names match: then each name
+    // stands for one entry.
+    bool NamesUnique() const { return FIndex.ClassCount() == Count(); }
     // LookupValue of the name of names' entry at index, without copying: the
     // view is valid while this list is unchanged.
     QStringView LookupValueOf(const TEntryList& names, int index) const;

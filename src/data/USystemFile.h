@@ -1,20 +1,15 @@
 #pragma once
 
-#include "data/UReadable.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 #include <sys/types.h>
 
 // Files through the system's own calls, where Qt's file classes cannot say
-// what the program needs: no waiting on a named pipe, no following of links.
+// what the program needs: descriptors of files opened with the system's flags.
 
 // The system's message for an errno value.
 QString SystemReason(int error);
-// Why a file of this mode is refused: "it is a named pipe, not a regular file".
-QString NotRegularReason(mode_t mode);
 
 // Writes every byte at the descriptor's position; false with errno set.
 bool WriteAll(int fd, QByteArrayView bytes);
@@ -41,11 +36,3 @@ public:
 private:
     int FFd = -1;
 };
-
-// Opens path (O_NONBLOCK with flags) and gives the descriptor only when it is
-// a regular file, then blocking again: a named pipe put there cannot hang the
-// caller. On failure the handle is not open and reason says why.
-TFileHandle OpenRegular(const QByteArray& path, int flags, QString& reason);
-
-// Opens path for reading into file. Returns the reason it cannot, else empty.
-QString OpenForReading(QFile& file, const QString& path, TReadable readable = TReadable::RegularFile);

@@ -3,7 +3,7 @@
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UPrivateFiles.h"
-#include "data/USystemFile.h"
+#include "data/URegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -298,6 +298,7 @@ void TfrmMain::CreateMenus()
     AddMenuItem(FileMenu, QStringLiteral("&Save"), acSave);
     AddMenuItem(FileMenu, QStringLiteral("S&ave As..."), acSaveAs);
     AddMenuItem(FileMenu, QStringLiteral("&Translate From..."), acTranslateFrom);
+    AddExchangeCommands(FileMenu);
     FileMenu->addMenu(RecentTranslationsMenu);
     FileMenu->addMenu(RecentReferencesMenu);
     AddMenuItem(FileMenu, QStringLiteral("Reopen &Last Session"), acReopenLastSession);

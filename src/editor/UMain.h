@@ -21,6 +21,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+struct TExportChoice;
 class TFindState;
 class TOpenDialog;
 class TTargetMemory;
@@ -54,7 +55,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // UMainGenre.cpp (genre import), UMainHelp.cpp (help), UMainProgress.cpp
 // (empty counts in the tree, progress in the status bar), UMainFind.cpp (find
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
-// UMainRecovery.cpp (recovery, previous versions, files changed on disk).
+// UMainRecovery.cpp (recovery, previous versions, files changed on disk),
+// UMainExchange.cpp (import and export for translation tools).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -144,6 +146,19 @@ public:
     // Opens a previous version as the unsaved translation.
     void RestoreBackup(const QString& BackupPath);
     QString IniPath() const;
+
+    // Exchange with translation tools (UMainExchange.cpp): in "&File" after
+    // "Translate From...".
+    QAction* acImportTranslations = nullptr;
+    QAction* acExportForTools = nullptr;
+    // The open dialog for exchange files, kept apart from the translations' one.
+    TOpenDialog* dlgImport = nullptr;
+    void acImportTranslationsExecute();
+    void acExportForToolsExecute();
+    // Stores the finished translations of an XLIFF or PO file as one step of
+    // the history and lists what was updated and what was skipped and why.
+    void ImportTranslations(const QString& path);
+    void ExportForTools(const TExportChoice& choice);
 
     // Recent files and the last session (UMainRecent.cpp), kept per target.
     QMenu* RecentTranslationsMenu = nullptr;
@@ -282,6 +297,8 @@ private:
     QAction* NewAction(const QString& caption, const QString& category, const QString& hint,
                        const QKeySequence& shortcut, int imageIndex, void (TfrmMain::*handler)());
     void CreateMenus();
+    void AddExchangeCommands(QMenu* menu);
+    TExportChoice ProposedExport();
     void AddMenuItem(QMenu* menu, const QString& caption, QAction* action);
     void CreateToolBar();
     void StyleBars();

@@ -79,11 +79,14 @@ void TfrmMain::CreateCheckDisplay()
             [this] { Guarded([&] { ShowEditorProblems(); }); });
 }
 
-// The editor covers its cell's icon and tooltip: it carries the tooltip itself.
+// The editor makes room for its cell's icon as it comes and goes, and
+// carries the problems as its own tooltip too.
 void TfrmMain::ShowEditorProblems()
 {
-    if (QWidget* editor = sgMain->InplaceEditor())
+    if (QWidget* editor = sgMain->InplaceEditor()) {
+        sgMain->PlaceEditor();
         editor->setToolTip(sgMain->currentIndex().data(Qt::ToolTipRole).toString());
+    }
 }
 
 void TfrmMain::ShowProblemCounts()
@@ -116,6 +119,9 @@ void TfrmMain::ShowGroupProblems(int Group)
 
 QVariant TfrmMain::ProblemMarks(int Entry, int Role) const
 {
+    // The grid places its editor again while the window is torn down, after the session.
+    if (!FSession)
+        return {};
     const int group = FCurrentGroup ? tvGroups->indexOfTopLevelItem(FCurrentGroup) : -1;
     const std::vector<TCheckProblem>* problems = FSession->Problems().ProblemsAt(group, Entry);
     if (!problems)

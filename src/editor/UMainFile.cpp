@@ -130,11 +130,11 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
                    != QMessageBox::Yes)
             return false;
         // Only Save As asks before overwriting; the file it writes names the translation from then on.
-        const QString backupProblem = FSession->Save(AskOverwrite);
-        Memory().AddRecent(TRecentKind::Translations, path);
-        if (!backupProblem.isEmpty())
-            MessageDlg(backupProblem + QStringLiteral("\r\n\r\nThe translation was saved without keeping its previous version."),
+        if (const QString problem = FSession->KeepPreviousVersion(); !problem.isEmpty())
+            MessageDlg(problem + QStringLiteral("\r\n\r\nSaving goes on without keeping the previous version."),
                        TMsgDlgType::mtWarning, QMessageBox::Ok);
+        FSession->Save(AskOverwrite);
+        Memory().AddRecent(TRecentKind::Translations, path);
         return true;
     } catch (const std::exception& e) {
         // The reason follows the path: without it a translator cannot tell a

@@ -9,6 +9,7 @@
 #include "ui/UFindBar.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolButton>
@@ -17,8 +18,9 @@
 
 namespace {
 
-// Rows counted per slice: a few milliseconds, so typing stays smooth.
-constexpr int CountSlice = 20000;
+// How long a slice of counting may hold the event loop, so that typing and
+// Esc answer at once.
+constexpr qint64 CountSliceMs = 15;
 
 } // namespace
 
@@ -129,6 +131,10 @@ void TfrmMain::FindMatch(TSearchDirection direction)
     const auto found = ::FindMatch(tables, FFind->Filter, CursorRow(), direction, FSession->Matches(), FFind->Matcher,
                                    FFind->Columns);
     FindBar->ShowNote(found && found->Wrapped ? QStringLiteral("Search wrapped") : QString());
+    if (FFind->Matcher.TooCostly()) {
+        FindBar->ShowTooCostly();
+        return;
+    }
     if (!found) {
         FindBar->ShowCount(0, 0, true);
         return;
@@ -233,12 +239,18 @@ void TfrmMain::RestartFindCount()
 void TfrmMain::StepFindCount()
 {
     const TSearchTables tables = FSession->SearchTables();
-    if (!FFind->Counter.Step(tables, FFind->Filter, FSession->Matches(), FFind->Matcher, FFind->Columns, CountSlice)) {
+    QElapsedTimer slice;
+    slice.start();
+    if (!FFind->Counter.Step(tables, FFind->Filter, FSession->Matches(), FFind->Matcher, FFind->Columns,
+                             [&] { return !slice.hasExpired(CountSliceMs); })) {
         FindBar->ShowCount(0, FFind->Counter.Count(), false);
         FFind->CountTimer.start(0);
         return;
     }
-    FindBar->ShowCount(FFind->Counter.PlaceOf(CursorRow()), FFind->Counter.Count(), true);
+    if (FFind->Matcher.TooCostly())
+        FindBar->ShowTooCostly();
+    else
+        FindBar->ShowCount(FFind->Counter.PlaceOf(CursorRow()), FFind->Counter.Count(), true);
 }
 
 // Next and Previous Empty while a filter hides rows: only shown rows count.

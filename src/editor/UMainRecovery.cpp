@@ -39,13 +39,21 @@ void TfrmMain::OfferRecovery()
         const QString file = header.FilePath.isEmpty() ? QStringLiteral("a new translation") : header.FilePath;
         QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
                                .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
+        const bool declined = journal->Declined();
+        question += declined ? QStringLiteral("\n\nYou declined these changes before; if you decline them again, "
+                                              "they are deleted.")
+                             : QStringLiteral("\n\nIf you decline, they are kept until the translation is saved "
+                                              "and offered once more at the next start.");
         if (contents.Lost > 0)
             question += QStringLiteral("\n\nThe journal of these changes is damaged: %1 of them cannot be recovered.")
                             .arg(contents.Lost);
         if (AskTitled(QStringLiteral("Recover Translation"), question, QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes)
             != QMessageBox::Yes) {
-            journal->Discard();
+            if (declined)
+                journal->Discard();
+            else
+                journal->Decline();
             continue;
         }
         const QString path = header.FilePath;

@@ -49,8 +49,11 @@ void TfrmMain::TableReplaced(TSessionTable Table)
         FCurrentGroup = nullptr;
         tvGroups->clear();
         for (int g = 0; g < FSession->Groups().GroupCount(); ++g) {
-            auto* node = new QTreeWidgetItem(tvGroups, {FSession->Groups().GroupName(g)});
+            const QString name = FSession->Groups().GroupName(g);
+            auto* node = new QTreeWidgetItem(tvGroups, {name});
             node->setIcon(0, ImageList2.value(0));
+            // Long names that differ at the end are cut alike in a narrow tree.
+            node->setToolTip(0, name);
         }
         break;
     case TSessionTable::From:

@@ -3,6 +3,7 @@
 #include "data/ULingridError.h"
 #include "editor/UGridModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -73,9 +74,14 @@ public:
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // The editor leaves the cell's icon in view, so that its problems stay in sight.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
     {
-        static_cast<TCellEditor*>(editor)->PlaceInCell(option.rect);
+        QRect room = option.rect;
+        if (const QRect icon = IconRect(option, index); !icon.isEmpty())
+            room.setLeft(icon.right() + 1);
+        static_cast<TCellEditor*>(editor)->PlaceInCell(room);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -85,25 +91,45 @@ public:
             FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
     }
 
-    // The full text of a cell that shows it only in part.
+    // Over the icon, the cell's own tooltip (its problems); elsewhere the full
+    // text of a cell that shows it only in part, else the cell's own tooltip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
     {
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const QFontMetrics metrics(option.font);
-        const int width = option.rect.width() - CellTextMargin;
-        const int fitting = std::max(1, (option.rect.height() - CellTextMargin) / metrics.lineSpacing());
-        if (WrappedLines(metrics, text, width) > fitting
-            || (!text.contains(u'\n') && metrics.horizontalAdvance(text) > width && fitting == 1))
-            QToolTip::showText(event->globalPos(), text, view, option.rect);
+        const QString tip = index.data(Qt::ToolTipRole).toString();
+        const QRect icon = IconRect(option, index);
+        QString shown = tip;
+        if (tip.isEmpty() || !icon.contains(event->pos())) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QFontMetrics metrics(option.font);
+            const int width = option.rect.width() - icon.width() - CellTextMargin;
+            const int fitting = std::max(1, (option.rect.height() - CellTextMargin) / metrics.lineSpacing());
+            if (WrappedLines(metrics, text, width) > fitting
+                || (!text.contains(u'\n') && metrics.horizontalAdvance(text) > width && fitting == 1))
+                shown = text;
+        }
+        if (!shown.isEmpty())
+            QToolTip::showText(event->globalPos(), shown, view, option.rect);
         else
             QToolTip::hideText();
         return true;
     }
 
 protected:
+    // Where the cell shows its icon; empty without one.
+    QRect IconRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (!(item.features & QStyleOptionViewItem::HasDecoration))
+            return {};
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
+    }
+
     // The editor handles its own keys and focus.
     bool eventFilter(QObject*, QEvent*) override { return false; }
 
@@ -222,6 +248,17 @@ void TStringGridEx::SetColWidth(int col, int width)
     } else {
         setColumnWidth(col, std::max(width, 0));
     }
+}
+
+void TStringGridEx::PlaceEditor()
+{
+    // Only when the icon came or went: placed anew, a grown editor shrinks to
+    // one line for a moment and keeps a stale scroll range.
+    if (!FEditor)
+        return;
+    const bool hasIcon = currentIndex().data(Qt::DecorationRole).isValid();
+    if (hasIcon != (FEditor->x() > visualRect(currentIndex()).left()))
+        updateEditorGeometries();
 }
 
 void TStringGridEx::StretchLastColumn()

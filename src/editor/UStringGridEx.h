@@ -51,6 +51,8 @@ public:
 
     // The open cell editor, or nullptr.
     TCellEditor* InplaceEditor() const { return FEditor; }
+    // Fits the open editor to its cell again if the cell's icon came or went.
+    void PlaceEditor();
     // Whether the grid or its cell editor has the keyboard focus.
     bool HasFocusWithin() const;
 

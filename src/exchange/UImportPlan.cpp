@@ -112,6 +112,16 @@ QString TImportReport::Summary() const
     return summary;
 }
 
+QStringList TImportReport::Notes() const
+{
+    QStringList notes;
+    for (const TImportSkipped& skipped : Skipped)
+        notes << QStringLiteral("skipped \"%1\": %2").arg(skipped.Id, SkipReason(skipped.Reason));
+    for (const QString& id : UnknownIds)
+        notes << QStringLiteral("unknown id \"%1\"").arg(id);
+    return notes;
+}
+
 TImportReport PlanImport(const std::vector<TImportedUnit>& units, const TStrStrings& globalized, const TStrStrings& to,
                          const TImportOptions& options)
 {

@@ -47,6 +47,9 @@ struct TImportReport {
     // "12 updated, 120 unchanged, 0 unknown ids, 3 skipped as drafts", the
     // skipped counts only where there are some.
     QString Summary() const;
+    // One line per skipped unit and unknown id, in that order:
+    // `skipped "Main/Quit": draft`, `unknown id "Main/Gone"`.
+    QStringList Notes() const;
 };
 
 struct TImportOptions {

@@ -1,5 +1,6 @@
 #include "exchange/ULanguageTag.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -62,4 +63,20 @@ bool IsForLanguage(QStringView fileLanguage, QStringView wanted)
         return longer.startsWith(shorter) && (longer.size() == shorter.size() || longer[shorter.size()] == u'-');
     };
     return startsWithTag(file, want) || startsWithTag(want, file);
+}
+
+QString LanguageTagOfName(QStringView name)
+{
+    if (name.isEmpty())
+        return {};
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QLocale::Language language = locale.language();
+        if (language == QLocale::C)
+            continue;
+        if (name.compare(QLocale::languageToString(language), Qt::CaseInsensitive) == 0
+            || name.compare(locale.nativeLanguageName(), Qt::CaseInsensitive) == 0)
+            return QLocale::languageToCode(language);
+    }
+    return {};
 }

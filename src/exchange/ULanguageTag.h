@@ -16,3 +16,8 @@ QString LanguageTagProblem(QStringView tag);
 // tag, or one a part of the other ("de" and "de-DE"), letter case ignored.
 // "de-CH" is not for "de-DE".
 bool IsForLanguage(QStringView fileLanguage, QStringView wanted);
+
+// The tag of the language a file is named after: its English or native name,
+// letter case ignored ("Deutsch" and "German" are "de", "English" is "en").
+// Empty when name is no language's name.
+QString LanguageTagOfName(QStringView name);

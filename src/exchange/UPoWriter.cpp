@@ -7,6 +7,9 @@
 
 #include <initializer_list>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -43,6 +46,27 @@ constexpr TEscapeTable StringEscapes(true, true,
                                       {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
                                       {'\v', "\\v"}, {'\0', ""}});
 
+// The first line feed in text from `from` on, or -1. Every part of every
+// exported text is searched, most of them short: inline, 8 units at a time.
+qsizetype FindLineFeed(QStringView text, qsizetype from)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, lineFeed)))
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (s[i] == u'\n')
+            return i;
+    return -1;
+}
+
 // keyword and the text that parts make up, as a quoted string. As gettext
 // lays it out without wrapping: a text with a line break before its end
 // starts with an empty string and continues with one string per line.
@@ -54,7 +78,7 @@ void PoString(TUtf8Text& out, std::string_view keyword, std::initializer_list<QS
             lastWithText = part;
     // The next line break in part from from on that does not end the text.
     const auto innerLineBreak = [lastWithText](const QStringView* part, qsizetype from) {
-        const qsizetype at = part->indexOf(u'\n', from);
+        const qsizetype at = FindLineFeed(*part, from);
         return at >= 0 && (part != lastWithText || at + 1 < part->size()) ? at : -1;
     };
     bool multiLine = false;
@@ -62,14 +86,20 @@ void PoString(TUtf8Text& out, std::string_view keyword, std::initializer_list<QS
         multiLine = innerLineBreak(part, 0) >= 0;
     out.Raw(keyword);
     out.Raw(multiLine ? " \"\"\n\"" : " \"");
-    for (const QStringView* part = parts.begin(); part != parts.end(); ++part) {
-        qsizetype from = 0;
-        for (qsizetype at = innerLineBreak(part, 0); at >= 0; at = innerLineBreak(part, from)) {
-            out.Escaped(part->sliced(from, at - from), StringEscapes);
-            out.Raw("\\n\"\n\"");
-            from = at + 1;
+    if (!multiLine) {
+        // Most texts are one line: their parts go whole, without a second search.
+        for (const QStringView& part : parts)
+            out.Escaped(part, StringEscapes);
+    } else {
+        for (const QStringView* part = parts.begin(); part != parts.end(); ++part) {
+            qsizetype from = 0;
+            for (qsizetype at = innerLineBreak(part, 0); at >= 0; at = innerLineBreak(part, from)) {
+                out.Escaped(part->sliced(from, at - from), StringEscapes);
+                out.Raw("\\n\"\n\"");
+                from = at + 1;
+            }
+            out.Escaped(part->sliced(from), StringEscapes);
         }
-        out.Escaped(part->sliced(from), StringEscapes);
     }
     out.Raw("\"\n");
 }

@@ -12,37 +12,53 @@ namespace {
 // its worst case all at once.
 constexpr qsizetype Block = 4096;
 
-// Copies the characters from s on while they are printable ASCII without an
-// escape, 8 at a time; gives how many it copied. It may write up to 8 bytes
-// past those.
-inline qsizetype CopyPlainAscii(const char16_t* s, qsizetype n, char* out, const std::array<char, 4>& specials)
-{
-    qsizetype i = 0;
+// Copies runs of printable ASCII without an escape, 8 characters at a time.
+// The table's special characters are spread over vectors once per text.
+class TPlainAscii {
+public:
+    explicit TPlainAscii(const std::array<char, 4>& specials)
 #ifdef __SSE2__
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i del = _mm_set1_epi8(0x7F);
-    const __m128i s0 = _mm_set1_epi8(specials[0]), s1 = _mm_set1_epi8(specials[1]);
-    const __m128i s2 = _mm_set1_epi8(specials[2]), s3 = _mm_set1_epi8(specials[3]);
-    for (; i + 8 <= n; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // Saturating: units from U+0080 to U+7FFF become bytes from 0x80 on,
-        // negative as signed bytes, and units from U+8000 on become 0.
-        const __m128i bytes = _mm_packus_epi16(units, units);
-        __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
-        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s0), _mm_cmpeq_epi8(bytes, s1)));
-        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, s2), _mm_cmpeq_epi8(bytes, s3)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
-        if (const int mask = _mm_movemask_epi8(special) & 0xFF)
-            return i + __builtin_ctz(unsigned(mask));
-    }
-#else
-    Q_UNUSED(s);
-    Q_UNUSED(n);
-    Q_UNUSED(out);
-    Q_UNUSED(specials);
+        : FSpecial0(_mm_set1_epi8(specials[0])), FSpecial1(_mm_set1_epi8(specials[1])),
+          FSpecial2(_mm_set1_epi8(specials[2])), FSpecial3(_mm_set1_epi8(specials[3]))
 #endif
-    return i;
-}
+    {
+        Q_UNUSED(specials);
+    }
+
+    // Copies the characters from s on while they are plain; gives how many
+    // it copied. It may write up to 8 bytes past those.
+    qsizetype Copy(const char16_t* s, qsizetype n, char* out) const
+    {
+        qsizetype i = 0;
+#ifdef __SSE2__
+        for (; i + 8 <= n; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            // Saturating: units from U+0080 to U+7FFF become bytes from 0x80
+            // on, negative as signed bytes, and units from U+8000 on become 0.
+            const __m128i bytes = _mm_packus_epi16(units, units);
+            __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+            special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial0),
+                                                         _mm_cmpeq_epi8(bytes, FSpecial1)));
+            special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial2),
+                                                         _mm_cmpeq_epi8(bytes, FSpecial3)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+            if (const int mask = _mm_movemask_epi8(special) & 0xFF)
+                return i + __builtin_ctz(unsigned(mask));
+        }
+#else
+        Q_UNUSED(s);
+        Q_UNUSED(n);
+        Q_UNUSED(out);
+#endif
+        return i;
+    }
+
+private:
+#ifdef __SSE2__
+    __m128i FSpecial0, FSpecial1, FSpecial2, FSpecial3;
+#endif
+};
 
 } // namespace
 
@@ -57,6 +73,7 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
 {
     const char16_t* const s = text.utf16();
     const qsizetype size = text.size();
+    const TPlainAscii plainAscii(table.FSpecials);
     qsizetype i = 0;
     while (i < size) {
         const qsizetype blockEnd = std::min(size, i + Block);
@@ -65,7 +82,7 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
         char* const begin = Room((blockEnd - i + 2) * TEscapeTable::MaxEscapeLength);
         char* out = begin;
         while (i < blockEnd) {
-            const qsizetype plain = CopyPlainAscii(s + i, blockEnd - i, out, table.FSpecials);
+            const qsizetype plain = plainAscii.Copy(s + i, blockEnd - i, out);
             i += plain;
             out += plain;
             if (i == blockEnd)

@@ -1,7 +1,7 @@
 // Reading XLIFF 1.2 and 2.0 documents with expat.
 #include "exchange/UXliffFile.h"
 
-#include "data/UDeclaredEntities.h"
+#include "data/UEntityGuard.h"
 #include "data/ULingridError.h"
 #include "data/URegularFile.h"
 #include "data/UExpatGuard.h"
@@ -133,11 +133,7 @@ private:
     bool FPluralHasForm = false;
     TImportedUnit FPlural;
 
-    bool FCheckAttributes = false;
-    TDeclaredEntities FEntities;
-    TAttlistCheck FAttlist;
-    bool FCapturingTag = false;
-    std::string FRawTag;
+    TEntityGuard FEntities{FParser, FStop};
 };
 
 bool TXliffReader::IsXliffName(const TName& name) const
@@ -282,14 +278,8 @@ void TXliffReader::OnInline(const TName& name, const XML_Char** atts)
 
 void TXliffReader::OnStart(const XML_Char* name, const XML_Char** atts)
 {
-    if (FCheckAttributes && *atts) {
-        FRawTag.clear();
-        FCapturingTag = true;
-        XML_DefaultCurrent(FParser);
-        FCapturingTag = false;
-        if (FEntities.ReachUndeclared(FRawTag))
-            return Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
-    }
+    if (!FEntities.StartTagIsClean(atts))
+        return;
     ++FDepth;
     const TName element(name);
     if (FDepth == 1)
@@ -394,29 +384,9 @@ void TXliffReader::Setup()
     });
     // Expanding: internal entities in content stay expanded.
     XML_SetDefaultHandlerExpand(FParser, [](void* self, const XML_Char* s, int len) {
-        auto* r = static_cast<TXliffReader*>(self);
-        const std::string_view piece(s, size_t(len));
-        r->Guarded([&] {
-            if (r->FCapturingTag)
-                r->FRawTag += piece;
-            else if (r->FAttlist.Takes(piece) && r->FAttlist.AddReachesUndeclared(piece, r->FEntities))
-                r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)));
-        });
+        static_cast<TXliffReader*>(self)->FEntities.Take(std::string_view(s, size_t(len)));
     });
-    XML_SetStartDoctypeDeclHandler(FParser, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        static_cast<TXliffReader*>(self)->FCheckAttributes = true;
-    });
-    XML_SetEntityDeclHandler(FParser, [](void* self, const XML_Char* name, int isParameter, const XML_Char* value,
-                                         int length, const XML_Char*, const XML_Char*, const XML_Char*,
-                                         const XML_Char*) {
-        auto* r = static_cast<TXliffReader*>(self);
-        r->Guarded([&] { r->FEntities.Declare(name, isParameter != 0, value, length); });
-    });
-    // A reference to an entity that was never declared is an error.
-    XML_SetSkippedEntityHandler(FParser, [](void* self, const XML_Char*, int) {
-        auto* r = static_cast<TXliffReader*>(self);
-        r->Guarded([&] { r->Stop(QString::fromUtf8(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY))); });
-    });
+    TEntityGuard::Install<TXliffReader, &TXliffReader::FEntities>(FParser);
     KeepXmlParserInside(FParser);
     AcceptSystemEncodings(FParser);
 }

@@ -3,22 +3,12 @@
 
 #include "data/ULingridError.h"
 #include "exchange/UUtf8Text.h"
+#include "exchange/UXmlEscapes.h"
 
 #include <string>
 #include <string_view>
 
 namespace {
-
-// Markup characters become references; in text a tab and a line break stay as
-// they are. In attributes a literal tab or line break would be normalised to a
-// space, and a literal CR becomes LF anywhere: references keep them. XML 1.0
-// carries no other control character.
-constexpr TEscapeTable TextEscapes(false, false,
-                                   {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
-                                    {'\n', "\n"}, {'\t', "\t"}});
-constexpr TEscapeTable AttributeEscapes(false, false,
-                                        {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
-                                         {'\r', "&#13;"}, {'\n', "&#10;"}, {'\t', "&#9;"}});
 
 QString CodeText(char16_t code)
 {
@@ -39,7 +29,7 @@ void Attribute(TUtf8Text& xml, std::string_view name, QStringView value)
     xml.Raw(" ");
     xml.Raw(name);
     xml.Raw("=\"");
-    xml.Escaped(value, AttributeEscapes);
+    xml.Escaped(value, XmlAttributeEscapes);
     xml.Raw("\"");
 }
 
@@ -47,9 +37,9 @@ void Attribute(TUtf8Text& xml, std::string_view name, QStringView value)
 void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit)
 {
     const TRowIdParts id(unit.Section, unit.Name);
-    xml.Escaped(id.Section(), AttributeEscapes);
+    xml.Escaped(id.Section(), XmlAttributeEscapes);
     xml.Raw("/");
-    xml.Escaped(id.Name(), AttributeEscapes);
+    xml.Escaped(id.Name(), XmlAttributeEscapes);
 }
 
 void Begin12(TUtf8Text& xml, const TExchangeHeader& header)
@@ -79,12 +69,12 @@ void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype)
     // offer it as a draft.
     xml.Raw(unit.Target.isEmpty() ? " xml:space=\"preserve\"><source>"
                                   : " xml:space=\"preserve\" approved=\"yes\"><source>");
-    xml.Escaped(unit.Source, TextEscapes);
+    xml.Escaped(unit.Source, XmlTextEscapes);
     if (unit.Target.isEmpty()) {
         xml.Raw("</source><target state=\"needs-translation\"/></trans-unit>\n");
     } else {
         xml.Raw("</source><target state=\"translated\">");
-        xml.Escaped(unit.Target, TextEscapes);
+        xml.Escaped(unit.Target, XmlTextEscapes);
         xml.Raw("</target></trans-unit>\n");
     }
 }
@@ -117,12 +107,12 @@ void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype number)
     IdValue(xml, unit);
     xml.Raw(unit.Target.isEmpty() ? "\" xml:space=\"preserve\"><segment state=\"initial\"><source>"
                                   : "\" xml:space=\"preserve\"><segment state=\"translated\"><source>");
-    xml.Escaped(unit.Source, TextEscapes);
+    xml.Escaped(unit.Source, XmlTextEscapes);
     if (unit.Target.isEmpty()) {
         xml.Raw("</source></segment></unit>\n");
     } else {
         xml.Raw("</source><target>");
-        xml.Escaped(unit.Target, TextEscapes);
+        xml.Escaped(unit.Target, XmlTextEscapes);
         xml.Raw("</target></segment></unit>\n");
     }
 }

@@ -87,32 +87,34 @@ void TMatchCounter::Restart()
 }
 
 bool TMatchCounter::Step(const TSearchTables& tables, const TRowFilter& filter, TMatchCache& matches,
-                         const TTextMatcher& matcher, int columns, int budget)
+                         const TTextMatcher& matcher, int columns, const TSliceBudget& budget)
 {
     if (matcher.IsEmpty() || !matcher.IsValid())
         FGroup = tables.GroupCount();
-    while (!FDone && budget > 0) {
-        if (FGroup >= tables.GroupCount()) {
-            FDone = true;
-            break;
-        }
-        const int shown = filter.ShownCount(tables, FGroup);
-        const int end = std::min(shown, FNext + budget);
-        budget -= end - FNext;
-        if (FNext < end) {
-            // The slice's shown rows lie between these entry indices.
-            const int low = filter.ShownAt(FGroup, FNext);
-            const int high = filter.ShownAt(FGroup, end - 1);
-            const std::vector<int>& rows = matches.Rows(tables, FGroup, matcher, columns);
-            for (auto it = std::lower_bound(rows.begin(), rows.end(), low); it != rows.end() && *it <= high; ++it)
-                if (filter.RowShown(tables, {FGroup, *it}))
-                    FMatches.push_back({FGroup, *it});
-            FNext = end;
-        }
-        if (FNext >= shown) {
+    for (bool first = true; !FDone; first = false) {
+        while (FGroup < tables.GroupCount() && FNext >= filter.ShownCount(tables, FGroup)) {
             ++FGroup;
             FNext = 0;
         }
+        if (FGroup >= tables.GroupCount() || matcher.TooCostly()) {
+            FDone = true;
+            break;
+        }
+        if (!first && !budget())
+            break;
+        if (const std::vector<int>* kept = matches.Kept(FGroup, matcher, columns)) {
+            // Matches found before: the rest of the group at once.
+            const int low = filter.ShownAt(FGroup, FNext);
+            for (auto it = std::lower_bound(kept->begin(), kept->end(), low); it != kept->end(); ++it)
+                if (filter.RowShown(tables, {FGroup, *it}))
+                    FMatches.push_back({FGroup, *it});
+            FNext = filter.ShownCount(tables, FGroup);
+            continue;
+        }
+        // A row at a time: one row of a costly expression may take long.
+        const TRowPos row{FGroup, filter.ShownAt(FGroup, FNext++)};
+        if (tables.RowMatches(row, matcher, columns))
+            FMatches.push_back(row);
     }
     return FDone;
 }

@@ -28,14 +28,19 @@ std::optional<TFoundRow> FindMatch(const TSearchTables& tables, const TRowFilter
 // order that has it); names and sections compare as the tables compare them.
 std::optional<TRowPos> FindId(const TSearchTables& tables, const QString& id);
 
+// Whether a slice of counting may take one more row; asked before each row
+// but the first, so that a slice ends in time however costly a row is.
+using TSliceBudget = std::function<bool()>;
+
 // Counts the shown rows that match, a slice at a time, so that the window can
 // count between keystrokes and a new search can drop an old count at once.
 class TMatchCounter {
 public:
     void Restart();
-    // Examines up to `budget` further rows; true once every shown row has been.
+    // Examines at least one further row and more while `budget` allows; true
+    // once every shown row has been, or the matcher gave up as too costly.
     bool Step(const TSearchTables& tables, const TRowFilter& filter, TMatchCache& matches,
-              const TTextMatcher& matcher, int columns, int budget);
+              const TTextMatcher& matcher, int columns, const TSliceBudget& budget);
     bool Done() const { return FDone; }
     int Count() const { return int(FMatches.size()); }
     // The place of the row among the matches found so far, from 1; 0 when it is none of them.

@@ -17,9 +17,18 @@ const std::vector<int>& TMatchCache::Rows(const TSearchTables& tables, int group
         for (size_t i = 0; i < matching.size(); ++i)
             if (matching[i])
                 kept.Rows.push_back(int(i));
-        kept.Known = true;
+        // A search given up as too costly leaves the group unknown.
+        kept.Known = !matcher.TooCostly();
     }
     return kept.Rows;
+}
+
+const std::vector<int>* TMatchCache::Kept(int group, const TTextMatcher& matcher, int columns) const
+{
+    if (matcher.Options() != FOptions || columns != FColumns || group >= int(FGroups.size())
+        || !FGroups[size_t(group)].Known)
+        return nullptr;
+    return &FGroups[size_t(group)].Rows;
 }
 
 void TMatchCache::Invalidate()

@@ -16,6 +16,9 @@ public:
     // unless kept from an earlier call with the same search.
     const std::vector<int>& Rows(const TSearchTables& tables, int group, const TTextMatcher& matcher, int columns);
 
+    // The rows kept for the group from an earlier call with the same search; nullptr when none are.
+    const std::vector<int>* Kept(int group, const TTextMatcher& matcher, int columns) const;
+
     // Any row may have changed: a table was replaced.
     void Invalidate();
     // The rows of the group may have changed.

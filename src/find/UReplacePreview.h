@@ -20,7 +20,8 @@ struct TReplaceRow {
 // The rows whose translation a Replace All would change, in tree order: the
 // rows the filter shows whose Translate To text holds a match and comes out
 // different. A row that shows the same entry as an earlier one (a repeated
-// name or group) is listed once, as the entry changes once.
+// name or group) is listed once, as the entry changes once. The list is
+// incomplete when the replacer's matcher turned out too costly.
 std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TRowFilter& filter,
                                            const TTextReplacer& replacer, TDisabledRules disabled = {});
 

@@ -112,19 +112,24 @@ TTextMatcher::TTextMatcher(const TFindOptions& options) : FOptions(options)
 
 bool TTextMatcher::Matches(QStringView text) const
 {
-    if (IsEmpty() || !IsValid())
+    if (IsEmpty() || !IsValid() || FTooCostly)
         return false;
-    if (FOptions.RegularExpression)
-        return FExpression.match(text).hasMatch();
+    if (FOptions.RegularExpression) {
+        // A match that ends in an error (the match limit) is no valid result.
+        const QRegularExpressionMatch match = FExpression.match(text);
+        FTooCostly = !match.isValid();
+        return match.hasMatch();
+    }
     return (FOptions.MatchCase ? FindExact(text, 0) : FindFolded(text, 0)).has_value();
 }
 
 std::optional<TTextSpan> TTextMatcher::FindIn(QStringView text, qsizetype from, QRegularExpressionMatch* match) const
 {
-    if (IsEmpty() || !IsValid() || from < 0 || from > text.size())
+    if (IsEmpty() || !IsValid() || FTooCostly || from < 0 || from > text.size())
         return std::nullopt;
     if (FOptions.RegularExpression) {
         QRegularExpressionMatch found = FExpression.match(text, from);
+        FTooCostly = !found.isValid();
         if (!found.hasMatch())
             return std::nullopt;
         const TTextSpan span{found.capturedStart(), found.capturedLength()};

@@ -38,6 +38,9 @@ public:
     // expression, `match` (when given) receives it with its captures.
     std::optional<TTextSpan> FindIn(QStringView text, qsizetype from,
                                     QRegularExpressionMatch* match = nullptr) const;
+    // Whether a text took the regular expression more steps than the library
+    // allows; the search is given up then, and nothing matches any more.
+    bool TooCostly() const { return FTooCostly; }
 
 private:
     std::optional<TTextSpan> FindExact(QStringView text, qsizetype from) const;
@@ -49,6 +52,7 @@ private:
     TFindOptions FOptions;
     QString FError;
     QRegularExpression FExpression;
+    mutable bool FTooCostly = false;
     std::u32string FFolded;                 // the text, folded
     // Units below this whose folding cannot start like FFolded are ruled out
     // by a table; the alphabets most texts use lie below it.

@@ -99,6 +99,9 @@ std::optional<TReplacement> TTextReplacer::Replace(QStringView text, qsizetype f
         if (found->Length == 0)
             at += at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
     }
+    // A search given up part way must not apply half its replacements.
+    if (FMatcher.TooCostly())
+        return std::nullopt;
     if (result)
         result->Text += text.mid(copied);
     return result;

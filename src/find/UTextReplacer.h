@@ -31,7 +31,7 @@ public:
     QString ErrorText() const { return FError; }
 
     // Every match replaced, matches never overlapping; none when nothing
-    // matches or the replacer is invalid.
+    // matches, the replacer is invalid or its matcher turned out too costly.
     std::optional<TReplacement> ReplaceAll(QStringView text) const;
     // The first match that starts at `from` or later replaced.
     std::optional<TReplacement> ReplaceFirst(QStringView text, qsizetype from = 0) const;

@@ -1,30 +1,17 @@
 #include "memory/UTmxFile.h"
 
+#include "data/UEntityGuard.h"
 #include "data/ULingridError.h"
-#include "exchange/UUtf8Text.h"
+#include "data/URegularFile.h"
+#include "exchange/UXmlEncoding.h"
+#include "exchange/UXmlEscapes.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimeZone>
-// The system library is built with DTD support; this makes its entity
-// amplification limits visible in the header.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
-#include <expat.h>
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace {
-
-constexpr TEscapeTable TextEscapes(false, false,
-                                   {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
-                                    {'\n', "\n"}, {'\t', "\t"}});
-constexpr TEscapeTable AttributeEscapes(false, false,
-                                        {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
-                                         {'\r', "&#13;"}, {'\n', "&#10;"}, {'\t', "&#9;"}});
 
 const char* const TmxTime = "yyyyMMdd'T'HHmmss'Z'";
 
@@ -46,14 +33,27 @@ const char* Attribute(const XML_Char** atts, std::string_view name)
 }
 
 // Reads units with expat, without namespaces: TMX has none, and xml:lang
-// arrives as it is written.
+// arrives as it is written. A reference to an entity the document does not
+// declare is an error, not a silent gap in a text.
 class TTmxReader {
 public:
-    TTmxReader() : FParser(XML_ParserCreate(nullptr), &XML_ParserFree) {}
+    explicit TTmxReader(const QString& name) : FName(name), FParser(XML_ParserCreate(nullptr)) {}
+    ~TTmxReader()
+    {
+        if (FParser)
+            XML_ParserFree(FParser);
+    }
+    TTmxReader(const TTmxReader&) = delete;
+    TTmxReader& operator=(const TTmxReader&) = delete;
 
-    std::vector<TTmxUnit> Read(const QByteArray& bytes, const QString& name);
+    std::vector<TTmxUnit> Read(const QByteArray& bytes);
 
 private:
+    template <typename F>
+    void Guarded(F&& work)
+    {
+        FStop.Guarded(std::forward<F>(work));
+    }
     void OnStart(std::string_view name, const XML_Char** atts);
     void OnEnd(std::string_view name);
     void OnText(const XML_Char* s, int len)
@@ -61,17 +61,15 @@ private:
         if (FSegDepth > 0)
             FText.append(s, size_t(len));
     }
-    void Fail(const QString& reason)
-    {
-        FNotTmx = reason;
-        XML_StopParser(FParser.get(), XML_FALSE);
-    }
     void Setup();
 
+    QString FName;
+    XML_Parser FParser;
+    TParserStop FStop{FParser};
+    TEntityGuard FEntities{FParser, FStop};
+
     std::vector<TTmxUnit> FUnits;
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> FParser;
     int FDepth = 0;
-    QString FNotTmx; // why the document is no TMX, once known
     QString FHeaderSourceLanguage;
     bool FInUnit = false;
     TTmxUnit FUnit;
@@ -83,11 +81,13 @@ private:
 
 void TTmxReader::OnStart(std::string_view name, const XML_Char** atts)
 {
+    if (!FEntities.StartTagIsClean(atts))
+        return;
     ++FDepth;
     if (FDepth == 1) {
         if (name != "tmx")
-            Fail(QStringLiteral("the document element is <%1>, not <tmx>")
-                     .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+            FStop.Stop(QStringLiteral("the document element is <%1>, not <tmx>")
+                           .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         return;
     }
     if (name == "header" && FDepth == 2) {
@@ -133,28 +133,32 @@ void TTmxReader::OnEnd(std::string_view name)
 
 void TTmxReader::Setup()
 {
-    XML_Parser parser = FParser.get();
-    XML_SetUserData(parser, this);
+    XML_SetUserData(FParser, this);
     XML_SetElementHandler(
-        parser,
+        FParser,
         [](void* self, const XML_Char* name, const XML_Char** atts) {
-            static_cast<TTmxReader*>(self)->OnStart(name, atts);
+            auto* r = static_cast<TTmxReader*>(self);
+            r->Guarded([&] { r->OnStart(name, atts); });
         },
-        [](void* self, const XML_Char* name) { static_cast<TTmxReader*>(self)->OnEnd(name); });
-    XML_SetCharacterDataHandler(parser, [](void* self, const XML_Char* s, int len) {
-        static_cast<TTmxReader*>(self)->OnText(s, len);
+        [](void* self, const XML_Char* name) {
+            auto* r = static_cast<TTmxReader*>(self);
+            r->Guarded([&] { r->OnEnd(name); });
+        });
+    XML_SetCharacterDataHandler(FParser, [](void* self, const XML_Char* s, int len) {
+        auto* r = static_cast<TTmxReader*>(self);
+        r->Guarded([&] { r->OnText(s, len); });
     });
-    // No external resource is ever loaded (TMX files name their DTD);
-    // entity expansion stays bounded.
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetExternalEntityRefHandler(parser,
-                                    [](XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
-                                       const XML_Char*) { return int(XML_STATUS_ERROR); });
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 100.0f);
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 8u << 20);
+    // Expanding: internal entities in content stay expanded.
+    XML_SetDefaultHandlerExpand(FParser, [](void* self, const XML_Char* s, int len) {
+        static_cast<TTmxReader*>(self)->FEntities.Take(std::string_view(s, size_t(len)));
+    });
+    TEntityGuard::Install<TTmxReader, &TTmxReader::FEntities>(FParser);
+    KeepXmlParserInside(FParser);
+    // TMX files come in UTF-16 as often as in UTF-8, and in older encodings.
+    AcceptSystemEncodings(FParser);
 }
 
-std::vector<TTmxUnit> TTmxReader::Read(const QByteArray& bytes, const QString& name)
+std::vector<TTmxUnit> TTmxReader::Read(const QByteArray& bytes)
 {
     if (!FParser)
         throw std::bad_alloc();
@@ -164,15 +168,14 @@ std::vector<TTmxUnit> TTmxReader::Read(const QByteArray& bytes, const QString& n
     for (qsizetype at = 0;; at += Piece) {
         const qsizetype n = std::min(Piece, bytes.size() - at);
         const bool last = at + n == bytes.size();
-        if (XML_Parse(FParser.get(), bytes.constData() + at, int(n), last) != XML_STATUS_OK) {
-            if (XML_GetErrorCode(FParser.get()) == XML_ERROR_NO_MEMORY)
+        if (XML_Parse(FParser, bytes.constData() + at, int(n), last) != XML_STATUS_OK) {
+            const XML_Error code = XML_GetErrorCode(FParser);
+            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
                 throw std::bad_alloc();
-            const QString reason = FNotTmx.isEmpty()
-                                       ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(FParser.get())))
-                                       : FNotTmx;
+            const QString reason = code == XML_ERROR_ABORTED ? FStop.Reason() : QString::fromUtf8(XML_ErrorString(code));
             throw ELingridError(QStringLiteral("\"%1\" is not a TMX file: %2 (line %3)")
-                                    .arg(name, reason)
-                                    .arg(XML_GetCurrentLineNumber(FParser.get())));
+                                    .arg(FName, reason)
+                                    .arg(XML_GetCurrentLineNumber(FParser)));
         }
         if (last)
             break;
@@ -185,7 +188,7 @@ void Attribute(TUtf8Text& out, std::string_view name, QStringView value)
     out.Raw(" ");
     out.Raw(name);
     out.Raw("=\"");
-    out.Escaped(value, AttributeEscapes);
+    out.Escaped(value, XmlAttributeEscapes);
     out.Raw("\"");
 }
 
@@ -193,21 +196,12 @@ void Attribute(TUtf8Text& out, std::string_view name, QStringView value)
 
 std::vector<TTmxUnit> ReadTmxText(const QByteArray& bytes, const QString& name)
 {
-    return TTmxReader().Read(bytes, name);
+    return TTmxReader(name).Read(bytes);
 }
 
 std::vector<TTmxUnit> ReadTmxUnits(const QString& path)
 {
-    // A pipe or a device could hang the reader or stream without end.
-    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
-        throw ELingridError(QStringLiteral("Cannot read \"%1\": it is not a regular file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELingridError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ELingridError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-    return ReadTmxText(bytes, path);
+    return ReadTmxText(ReadRegularFile(path), path);
 }
 
 TTmxWriter::TTmxWriter(TUtf8Text& out, const QString& sourceLanguage) : FOut(out)
@@ -241,7 +235,7 @@ bool TTmxWriter::Add(const TTmxUnit& unit)
             xml.Raw("<tuv");
             Attribute(xml, "xml:lang", variant.Language);
             xml.Raw("><seg>");
-            xml.Escaped(variant.Text, TextEscapes);
+            xml.Escaped(variant.Text, XmlTextEscapes);
             xml.Raw("</seg></tuv>\n");
         }
         xml.Raw("</tu>\n");

@@ -21,6 +21,8 @@ void TGroupRows::Build(const TStrStrings& globalized)
             FFirstGroup.insert(key, g);
         FLike[size_t(group.First)].push_back(g);
         const TEntryList& names = *group.Names;
+        if (names.NamesUnique())
+            continue;
         QHash<int, int> lastOfName; // first row of a name -> its last row so far, for names of several rows
         for (int row = 0; row < names.Count(); ++row) {
             const int first = names.FindEntryOf(names, row);

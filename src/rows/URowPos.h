@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
-#include <functional>
 #include <limits>
 #include <optional>
 
@@ -31,9 +31,42 @@ struct TStretch {
 };
 
 // Goes through the stretches of a search from `from` in `direction` until
-// `search` finds the entry index of a row in one: the rest of from's group
-// (the row `from` itself never), then group by group, and with `wrap` from
-// the other end on, ending with `from` itself; without, the search ends at
-// the last (first) group.
+// `search` (given a TStretch, giving std::optional<int>) finds the entry index
+// of a row in one: the rest of from's group (the row `from` itself never),
+// then group by group, and with `wrap` from the other end on, ending with
+// `from` itself; without, the search ends at the last (first) group.
+template <typename TSearch>
 std::optional<TFoundRow> SearchStretches(int groups, TRowPos from, TSearchDirection direction, bool wrap,
-                                         const std::function<std::optional<int>(const TStretch&)>& search);
+                                         const TSearch& search)
+{
+    if (groups == 0)
+        return std::nullopt;
+    const bool forward = direction == TSearchDirection::Forward;
+    const int step = forward ? 1 : -1;
+    const int start = std::clamp(from.Group, 0, groups - 1);
+    bool wrapped = false;
+    // The start group comes first with the rows past `from`, and once more at
+    // the end, after wrapping, with the rest up to `from`.
+    for (int visit = 0, g = start; visit <= groups; ++visit) {
+        TStretch stretch{g};
+        if (visit == 0 && forward)
+            stretch.Low = from.Index + 1;
+        else if (visit == 0)
+            stretch.End = from.Index;
+        else if (visit == groups && forward)
+            stretch.End = from.Index + 1;
+        else if (visit == groups)
+            stretch.Low = from.Index;
+        if (stretch.Low < stretch.End)
+            if (const std::optional<int> index = search(stretch))
+                return TFoundRow{{g, *index}, wrapped};
+        g += step;
+        if (g < 0 || g >= groups) {
+            if (!wrap)
+                return std::nullopt;
+            g = forward ? 0 : groups - 1;
+            wrapped = true;
+        }
+    }
+    return std::nullopt;
+}

@@ -42,6 +42,8 @@ struct TTranslationSession::TUpdate {
     TRowPos At;
     QString Name; // the row's name
     TTableChanges Changes;
+
+    static TUpdate OfTable(TSessionTable table) { return {Whole, table, {}, {}, {}}; }
 };
 
 // Typing into one row; later typing into the same row joins the step.
@@ -153,14 +155,14 @@ void TTranslationSession::LoadGlobalized(const QString& path)
     table->KeepEmpty = true;
     table->LoadFromFile(path);
     FGlobalized = std::move(table);
-    Update({TUpdate::Whole, TSessionTable::Globalized});
+    Update(TUpdate::OfTable(TSessionTable::Globalized));
 }
 
 void TTranslationSession::LoadFrom(const QString& path)
 {
     FFrom = ReadTable(path, FFrom->KeepEmpty);
     FFromPath = path;
-    Update({TUpdate::Whole, TSessionTable::From});
+    Update(TUpdate::OfTable(TSessionTable::From));
 }
 
 void TTranslationSession::LoadTo(const QString& path)
@@ -168,13 +170,13 @@ void TTranslationSession::LoadTo(const QString& path)
     ReadTo(path);
     FFileName = FileNamePart(path);
     FToTitle = FFileName;
-    Update({TUpdate::Whole, TSessionTable::To});
+    Update(TUpdate::OfTable(TSessionTable::To));
 }
 
 void TTranslationSession::Reload()
 {
     ReadTo(FFile.Path());
-    Update({TUpdate::Whole, TSessionTable::To});
+    Update(TUpdate::OfTable(TSessionTable::To));
 }
 
 // The translation as the file holds it, saved, with a history of its own.
@@ -224,16 +226,20 @@ void TTranslationSession::SetFileName(const QString& fileName)
     FFileName = fileName;
 }
 
-QString TTranslationSession::Save(bool titled)
+QString TTranslationSession::KeepPreviousVersion() const
+{
+    return KeepBackup(FIniPath, FilePath());
+}
+
+void TTranslationSession::Save(bool titled)
 {
     const QString path = FilePath();
-    const QString backupProblem = KeepBackup(FIniPath, path);
     FTo->SaveToFile(path);
+    TRecoveryJournal::DiscardDeclined(FIniPath, path);
     if (titled)
         FToTitle = FFileName;
     FFile.Watch(path);
     MarkSaved();
-    return backupProblem;
 }
 
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)
@@ -279,7 +285,7 @@ TTranslationSession::TRecovered TTranslationSession::Recover(std::unique_ptr<TRe
     FHistory->resetClean();
     if (!header.FilePath.isEmpty())
         FFile.Watch(header.FilePath);
-    Update({TUpdate::Whole, TSessionTable::To});
+    Update(TUpdate::OfTable(TSessionTable::To));
     FJournal = std::move(journal);
     return {RowOf(contents.Changes), fileGone};
 }
@@ -382,7 +388,11 @@ void TTranslationSession::ReindexSections(const TTableChanges& changes)
         return;
     }
     std::vector<bool> done(size_t(FRows.GroupCount()), false);
+    const QString* previous = nullptr; // the changes of a section come together
     for (const TTableChange& change : changes) {
+        if (previous && *previous == change.Section)
+            continue;
+        previous = &change.Section;
         const int group = FRows.GroupNamed(change.Section);
         if (group < 0 || done[size_t(group)])
             continue;

@@ -92,9 +92,11 @@ public:
     void SetFileName(const QString& fileName);
     // Writes the translation to FilePath, keeping the file's previous version
     // first; then it is saved. With `titled` (Save As) the title becomes the
-    // file name. Throws ELingridError when it cannot. Returns why the previous
-    // version could not be kept, else empty: that must not stop the save.
-    [[nodiscard]] QString Save(bool titled);
+    // file name. Throws ELingridError when it cannot.
+    void Save(bool titled);
+    // Keeps the file's current contents as a previous version before a Save.
+    // Returns why it could not, else empty: that must not stop the save.
+    [[nodiscard]] QString KeepPreviousVersion() const;
     void SetDisabledChecks(TDisabledRules disabled);
     // Undo and redo a step; give the row it changed first (Index -1 for a
     // group it changed in no row), none when it changed no group.

@@ -126,3 +126,13 @@ void TTargetMemory::SetLayout(const QString& name, const QVariant& value)
     else
         FSettings->remove(Key(QStringLiteral("layout/") + name));
 }
+
+QVariant TTargetMemory::Choice(const QString& name) const
+{
+    return FSettings->value(Key(QStringLiteral("choice/") + name));
+}
+
+void TTargetMemory::SetChoice(const QString& name, const QVariant& value)
+{
+    FSettings->setValue(Key(QStringLiteral("choice/") + name), value);
+}

@@ -48,6 +48,10 @@ public:
     QVariant Layout(const QString& name) const;
     void SetLayout(const QString& name, const QVariant& value);
 
+    // What a dialog was last given (an export's format and languages), by name.
+    QVariant Choice(const QString& name) const;
+    void SetChoice(const QString& name, const QVariant& value);
+
 private:
     QString Key(const QString& name) const;
     void SetRecent(TRecentKind kind, const QStringList& list);

@@ -3,6 +3,7 @@
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UPrivateFiles.h"
+#include "data/URegularFile.h"
 #include "settings/UUserFolders.h"
 
 #include <QDir>
@@ -24,13 +25,7 @@ QString BaseName(const QString& fileName)
 // beyond KeptBackups; throws ELingridError.
 void StoreBackup(const QString& iniPath, const QString& filePath)
 {
-    QFile current;
-    const QString reason = OpenForReading(current, filePath);
-    if (!reason.isEmpty())
-        throw ELingridError(reason);
-    const QByteArray bytes = current.readAll();
-    if (current.error() != QFileDevice::NoError)
-        throw ELingridError(current.errorString());
+    const QByteArray bytes = ReadRegularFile(filePath);
     const QString folder = BackupFolder(iniPath);
     MakePrivateFolder(folder);
     const QString name = BaseName(filePath);

@@ -1,6 +1,6 @@
 #include "storage/UFileFingerprint.h"
 
-#include "data/USystemFile.h"
+#include "data/URegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -22,14 +22,23 @@ constexpr int FrameHead = 6;     // quint32 payload length, quint16 checksum
 // Numbers to try before giving up on a folder full of other editors' journals.
 constexpr int MaxJournalsPerFile = 1000;
 
-QString JournalName(const QString& iniPath, const QString& filePath, int n)
+const QString JournalSuffix = QStringLiteral(".journal");
+const QString DeclinedSuffix = QStringLiteral(".declined");
+
+// What the names of the journals of one translation of one target start with.
+QString JournalPrefix(const QString& iniPath, const QString& filePath)
 {
     const QString file = filePath.isEmpty() ? QStringLiteral("new")
                                             : QString::fromLatin1(QCryptographicHash::hash(filePath.toUtf8(),
                                                                                            QCryptographicHash::Sha1)
                                                                       .toHex()
                                                                       .left(12));
-    return QStringLiteral("%1-%2-%3.journal").arg(TargetKey(iniPath), file).arg(n);
+    return QStringLiteral("%1-%2-").arg(TargetKey(iniPath), file);
+}
+
+QString JournalName(const QString& iniPath, const QString& filePath, int n)
+{
+    return JournalPrefix(iniPath, filePath) + QString::number(n) + JournalSuffix;
 }
 
 // The lock of a journal, or null when another editor holds it. A lock is only
@@ -137,7 +146,8 @@ std::vector<std::unique_ptr<TRecoveryJournal>> TRecoveryJournal::LeftBehind(cons
 {
     std::vector<std::unique_ptr<TRecoveryJournal>> found;
     const QDir folder(RecoveryFolder());
-    const QFileInfoList files = folder.entryInfoList({TargetKey(iniPath) + QStringLiteral("-*.journal")},
+    const QString prefix = TargetKey(iniPath) + QStringLiteral("-*");
+    const QFileInfoList files = folder.entryInfoList({prefix + JournalSuffix, prefix + DeclinedSuffix},
                                                      QDir::Files | QDir::NoSymLinks, QDir::Time);
     for (const QFileInfo& file : files) {
         QLockFile::LockError error = QLockFile::NoError;
@@ -242,4 +252,37 @@ void TRecoveryJournal::Discard()
     FFile.Close();
     QFile::remove(FPath);
     FLock->unlock();
+}
+
+void TRecoveryJournal::Decline()
+{
+    FFile.Close();
+    if (!Declined()) {
+        // Start may number a new journal as this one was, so the time tells
+        // declined ones apart; one that cannot be marked stays a journal.
+        const QString declined = FPath.chopped(JournalSuffix.size()) + u'-'
+            + QString::number(QDateTime::currentMSecsSinceEpoch()) + DeclinedSuffix;
+        if (QFile::rename(FPath, declined))
+            FPath = declined;
+    }
+    FLock->unlock();
+}
+
+bool TRecoveryJournal::Declined() const
+{
+    return FPath.endsWith(DeclinedSuffix);
+}
+
+void TRecoveryJournal::DiscardDeclined(const QString& iniPath, const QString& filePath)
+{
+    const QDir folder(RecoveryFolder());
+    for (const QFileInfo& file : folder.entryInfoList({JournalPrefix(iniPath, filePath) + u'*' + DeclinedSuffix},
+                                                      QDir::Files | QDir::NoSymLinks)) {
+        QLockFile::LockError error = QLockFile::NoError;
+        // One another editor is looking at stays.
+        if (auto lock = TryLock(file.filePath(), error)) {
+            QFile::remove(file.filePath());
+            lock->unlock();
+        }
+    }
 }

@@ -40,8 +40,11 @@ public:
     // written, the recovery folder cannot take a lock file included.
     static std::unique_ptr<TRecoveryJournal> Start(const QString& iniPath, const TJournalHeader& header);
     // The journals of the target left behind by editors that are not running
-    // any more, newest first, each locked for the caller.
+    // any more, declined ones included, newest first, each locked for the caller.
     static std::vector<std::unique_ptr<TRecoveryJournal>> LeftBehind(const QString& iniPath);
+    // Deletes the declined journals of the translation at filePath: its save
+    // has made them out of date.
+    static void DiscardDeclined(const QString& iniPath, const QString& filePath);
 
     QString Path() const { return FPath; }
     // Reads the records written so far, after which appending continues their
@@ -55,6 +58,10 @@ public:
     void Sync();
     // Deletes the journal.
     void Discard();
+    // Keeps the journal, marked as declined, for one more look: it is offered
+    // once more, until a save of its translation deletes it.
+    void Decline();
+    bool Declined() const;
 
 private:
     TRecoveryJournal(const QString& path, TFileHandle file, std::unique_ptr<QLockFile> lock);

@@ -75,10 +75,8 @@ int RunImport(const QStringList& args)
         return ExitUnreadable;
     }
 
-    for (const TImportSkipped& skipped : report.Skipped)
-        PrintError(QStringLiteral("%1: skipped \"%2\": %3").arg(in, skipped.Id, SkipReason(skipped.Reason)));
-    for (const QString& id : report.UnknownIds)
-        PrintError(QStringLiteral("%1: unknown id \"%2\"").arg(in, id));
+    for (const QString& note : report.Notes())
+        PrintError(in + QStringLiteral(": ") + note);
     if (report.NothingMatches()) {
         PrintError(report.Summary());
         PrintError(QStringLiteral("lingrid-tool: %1: no unit matches the globalized file; nothing imported").arg(in));

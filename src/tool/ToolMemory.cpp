@@ -10,6 +10,7 @@
 #include "memory/UMemoryStats.h"
 #include "memory/UMemoryFill.h"
 #include "memory/UTmxFile.h"
+#include "tool/ToolExchangeFormat.h"
 #include "tool/ToolOptions.h"
 
 #include <QFileInfo>
@@ -90,7 +91,8 @@ int RunMemoryExport(const QStringList& args)
     parser.addOptions({{QStringLiteral("source-lang"), QString(), QStringLiteral("L")},
                        {QStringLiteral("target-lang"), QString(), QStringLiteral("L")}});
     if (!ParseCommandLine(parser, args, {QStringLiteral("source-lang"), QStringLiteral("target-lang")}, 1,
-                          "memory export --source-lang L --target-lang L OUT.tmx"))
+                          "memory export --source-lang L --target-lang L OUT.tmx") ||
+        !LanguageOptionsValid(parser, {QStringLiteral("source-lang"), QStringLiteral("target-lang")}))
         return ExitUsage;
     return OnMemory([&](TMemoryDatabase& db) {
         const TTmxExport report = ExportTmx(db, parser.value(QStringLiteral("source-lang")),

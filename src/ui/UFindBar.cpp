@@ -178,6 +178,12 @@ void TFindBar::ShowCount(int place, int count, bool done)
     }
 }
 
+void TFindBar::ShowTooCostly()
+{
+    CountLabel->setStyleSheet(QStringLiteral("color: red"));
+    CountLabel->setText(QStringLiteral("Pattern too costly"));
+}
+
 void TFindBar::ShowNote(const QString& note, bool error)
 {
     NoteLabel->setStyleSheet(error ? QStringLiteral("color: red") : QString());

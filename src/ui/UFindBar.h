@@ -42,6 +42,8 @@ public:
     // Marks the field red with the error as tooltip; an empty error clears the mark.
     void ShowPatternError(const QString& error);
     void ShowCount(int place, int count, bool done);
+    // The search was given up: its pattern takes too many steps on some text.
+    void ShowTooCostly();
     void ShowNote(const QString& note, bool error = false);
 
 signals:

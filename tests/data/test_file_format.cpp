@@ -606,14 +606,21 @@ private slots:
     void temporaryFiles_data()
     {
         QTest::addColumn<int>("mode"); // -1: no file before
-        QTest::newRow("new file") << -1;
-        QTest::newRow("replaced 0644 file") << 0644;
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("new file") << -1 << false;
+        QTest::newRow("replaced 0644 file") << 0644 << false;
+        QTest::newRow("name without a folder") << 0644 << true;
     }
     void temporaryFiles()
     {
         QFETCH(int, mode);
+        QFETCH(bool, relative);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        const QString previous = QDir::currentPath();
+        if (relative)
+            QVERIFY(QDir::setCurrent(dir.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        const QString path = relative ? QStringLiteral("out.xml") : dir.filePath(QStringLiteral("out.xml"));
         if (mode >= 0) {
             WriteBytes(path, "old");
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -133,6 +134,40 @@ private slots:
         dialogs.Answer(QMessageBox::Yes);
         w.acNew->trigger();
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 0 warnings"));
+    }
+
+    // The editor leaves the row's icon in view and the icon answers with the problems.
+    void iconShowsProblemsBesideTheEditor()
+    {
+        TMainWindowFixture f;
+        TfrmMain& w = ShowWithReference(f, {{"Main", {{"Title", "Lingrid"}}}});
+        TypeInto(f, QStringLiteral("Main"), 1, QStringLiteral("Dateien"));
+        QCoreApplication::processEvents();
+        QWidget* viewport = w.sgMain->viewport();
+        const QRect cell = w.sgMain->visualRect(w.sgMain->Model()->index(1, 2));
+        const QPoint icon(cell.left() + 6, cell.center().y());
+        QCOMPARE(viewport->childAt(icon), nullptr);
+        QVERIFY(f.Editor()->geometry().left() > icon.x());
+
+        const struct {
+            int Row;
+            QString Tip;
+        } cases[] = {{2, Mark(w, 2)}, {1, Mark(w, 1)}, {3, QString()}};
+        for (const auto& c : cases) {
+            const QRect at = w.sgMain->visualRect(w.sgMain->Model()->index(c.Row - 1, 2));
+            const QPoint point(at.left() + 6, at.center().y());
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+            QCoreApplication::sendEvent(viewport, &help);
+            QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), c.Tip);
+        }
+        QVERIFY(Mark(w, 2).startsWith(QStringLiteral("error: ")));
+
+        // Mending the text gives the editor the whole cell back.
+        f.Editor()->selectAll();
+        QTest::keyClicks(f.Editor(), QStringLiteral("%d Dateien"));
+        QCOMPARE(f.Editor()->geometry().left(), cell.left());
     }
 
     void nextAndPreviousProblemCrossGroups()

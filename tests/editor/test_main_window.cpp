@@ -146,6 +146,7 @@ private slots:
 
         QCOMPARE(MenuTexts(w.FileMenu),
                  QStringList({"&New", "&Open...", "&Save", "S&ave As...", "&Translate From...",
+                              "&Import Translations...", "&Export for Translation Tools...",
                               "&Recent Translations", "Recent Re&ference Files", "Reopen &Last Session",
                               "Restore &Previous Version…", "E&xit"}));
         QCOMPARE(MenuTexts(w.EditMenu), QStringList({"&Previous Group", "&Next Group", "P&revious Empty",

@@ -5,6 +5,7 @@
 #include "ui/UStatusPanel.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QtTest>
@@ -79,6 +80,28 @@ private slots:
         QCOMPARE(Counts(w), (QStringList{"5", "1", "3"}));
         // The group's name stays the caption.
         QCOMPARE(w.tvGroups->topLevelItem(1)->text(0), QStringLiteral("Dialogs"));
+    }
+
+    // Long names that differ only at the end: the name column takes what the
+    // count leaves, and the full name is the item's tooltip.
+    void longGroupNamesStayTellable()
+    {
+        TMainWindowFixture f;
+        const QString stem = QStringLiteral("GroupWithAVeryLongCommonBeginning");
+        f.WriteStandardTarget(QStringLiteral("Orvo"), {{stem + u'1', {{"a", "A"}}}, {stem + u'2', {{"b", "B"}}}});
+        TfrmMain& w = f.Show();
+        QCoreApplication::processEvents();
+        const QHeaderView* header = w.tvGroups->header();
+        QVERIFY(header->sectionSize(1) < w.tvGroups->viewport()->width() / 3);
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1), w.tvGroups->viewport()->width());
+        for (int i = 0; i < 2; ++i) {
+            QTreeWidgetItem* item = w.tvGroups->topLevelItem(i);
+            QCOMPARE(item->toolTip(0), stem + QString::number(i + 1));
+            const QPoint at = w.tvGroups->visualItemRect(item).center();
+            QHelpEvent help(QEvent::ToolTip, at, w.tvGroups->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(w.tvGroups->viewport(), &help);
+            QCOMPARE(QToolTip::text(), stem + QString::number(i + 1));
+        }
     }
 
     // Open, a failed Open, Delete Orphants and New each leave the counts of

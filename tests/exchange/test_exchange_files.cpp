@@ -155,6 +155,7 @@ private slots:
             {"Two\nLines", "n", "", "t"},
             {"Main", "Format", "%d of %s", "%d von %s"},
             {"Main", "Wide", QString(300, u'w') + " ü 中 😀", ""},
+            {"Main", "LongLines", "a first line of text\nand a second, longer line\n", "x"},
         };
         const QByteArray text = PoText(units, Header);
         QVERIFY(text.startsWith("msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: Deutsch.xml\\n\"\n"
@@ -167,7 +168,9 @@ private slots:
         QVERIFY(text.contains("# The reference text is empty; msgid holds the entry's id instead.\n"
                               "msgctxt \"\"\n\"Two\\n\"\n\"Lines/n\"\nmsgid \"\"\n\"Two\\n\"\n\"Lines/n\"\n"));
         QVERIFY(text.contains("\n#, c-format\nmsgctxt \"Main/Format\"\n"));
-        QVERIFY(text.endsWith("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.contains("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
+        QVERIFY(text.endsWith("msgid \"\"\n\"a first line of text\\n\"\n\"and a second, longer line\\n\"\n"
+                              "msgstr \"x\"\n"));
 
         // gettext itself, not wrapping lines, gives the same bytes back.
         QTemporaryDir dir;
@@ -678,6 +681,25 @@ private slots:
         QVERIFY(!IsForLanguage(u"de-CH", u"de-DE"));
         QVERIFY(!IsForLanguage(u"fr", u"de"));
         QVERIFY(!IsForLanguage(u"den", u"de"));
+    }
+
+    void languageOfFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("native") << "Deutsch" << "de";
+        QTest::newRow("english name") << "German" << "de";
+        QTest::newRow("case ignored") << "english" << "en";
+        QTest::newRow("native with accent") << QStringLiteral("Français") << "fr";
+        QTest::newRow("no language") << "Orvo" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void languageOfFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tag);
+        QCOMPARE(LanguageTagOfName(name), tag);
     }
 };
 

@@ -95,13 +95,15 @@ void SearchAndCount(const TSearchTables& tables, const TFindOptions& options, in
         }
     }
 
-    // Counting in slices of one row gives what one go gives.
-    TMatchCounter whole, sliced;
+    // Counting in slices of one row, with or without the kept matches, gives what one go gives.
+    TMatchCounter whole, sliced, slicedKept;
     TMatchCache fresh;
-    QVERIFY(whole.Step(tables, all, matches, matcher, columns, 1000));
-    while (!sliced.Step(tables, all, fresh, matcher, columns, 1)) {}
+    QVERIFY(whole.Step(tables, all, matches, matcher, columns, [] { return true; }));
+    while (!sliced.Step(tables, all, fresh, matcher, columns, [] { return false; })) {}
+    while (!slicedKept.Step(tables, all, matches, matcher, columns, [] { return false; })) {}
     QCOMPARE(whole.Count(), count);
     QCOMPARE(sliced.Count(), count);
+    QCOMPARE(slicedKept.Count(), count);
     if (found.Index >= 0)
         QVERIFY(whole.PlaceOf(found) > 0);
 }
@@ -289,6 +291,61 @@ private slots:
 
     // Only Empty keeps the rows without translation; Filter keeps matching
     // ones; search, count and Next Empty see only what is kept.
+    // A slice ends when its budget does, never inside a row and never before
+    // one row: the budget is asked before each further row.
+    void slicesFollowTheBudget()
+    {
+        TTables t;
+        const TSearchTables tables = t.Search();
+        const TRowFilter all;
+        const TTextMatcher matcher(Options("o", ""));
+        TMatchCache matches;
+        const struct {
+            int RowsPerSlice;
+            int Slices;
+        } cases[] = {{1, 6}, {2, 3}, {4, 2}, {6, 1}, {100, 1}};
+        for (const auto& c : cases) {
+            TMatchCounter counter;
+            int slices = 0;
+            bool done = false;
+            while (!done) {
+                int asked = 0;
+                done = counter.Step(tables, all, matches, matcher, fcFrom, [&] { return ++asked < c.RowsPerSlice; });
+                ++slices;
+                QVERIFY(asked <= c.RowsPerSlice);
+            }
+            QCOMPARE(slices, c.Slices);
+            QCOMPARE(counter.Count(), 4); // "Street" and "Cancel" lack an "o"
+        }
+    }
+
+    // A pattern that runs into the library's match limit on a short text gives
+    // up the search at once, instead of going on with every further row.
+    void costlyPatternStops()
+    {
+        TStrStrings globalized, from, to;
+        globalized.KeepEmpty = true;
+        for (int i = 0; i < 50; ++i) {
+            globalized.SetValue(QStringLiteral("Main"), QString::number(i), QString());
+            from.SetValue(QStringLiteral("Main"), QString::number(i), QString(30, u'a') + u'!');
+        }
+        const TSearchTables tables(globalized, from, to, {QStringLiteral("Main")});
+        const TTextMatcher costly(Options(R"((\w+\s?)+$)", "r"));
+        QVERIFY(costly.IsValid());
+        TMatchCounter counter;
+        TMatchCache matches;
+        int rows = 1;
+        QVERIFY(counter.Step(tables, TRowFilter(), matches, costly, fcFrom, [&] { return ++rows > 0; }));
+        QVERIFY(costly.TooCostly());
+        QCOMPARE(rows, 1);
+        QCOMPARE(counter.Count(), 0);
+        QVERIFY(!costly.Matches(QStringLiteral("plain")));
+        // The same pattern on a text it settles fast.
+        const TTextMatcher fine(Options(R"((\w+\s?)+$)", "r"));
+        QVERIFY(fine.Matches(QStringLiteral("a few words")));
+        QVERIFY(!fine.TooCostly());
+    }
+
     void filter_data()
     {
         QTest::addColumn<bool>("indexed");
@@ -319,7 +376,7 @@ private slots:
         QCOMPARE(found->Row, (TRowPos{2, 0}));
         QVERIFY(found->Wrapped);
         TMatchCounter counter;
-        counter.Step(tables, filter, matches, recording, fcAll, 100);
+        counter.Step(tables, filter, matches, recording, fcAll, [] { return true; });
         QCOMPARE(counter.Count(), 1);
 
         const auto empty = FindRow(tables, filter, {1, 1}, TSearchDirection::Forward, false,

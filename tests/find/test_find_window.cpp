@@ -157,6 +157,28 @@ private slots:
         QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("2 matches"));
     }
 
+    // A pattern that runs into the match limit ends the count and Find Next
+    // with a clear word; the next pattern counts again.
+    void costlyPatternGivesUp()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        f.From().SetValue(QStringLiteral("Dialogs"), QStringLiteral("Yes"), QString(30, u'a') + u'!');
+        f.TablesFilled();
+        Press(w, Qt::CTRL | Qt::Key_F);
+        w.FindBar->RegexButton->setChecked(true);
+        // Every ID would match before the costly text is tried.
+        w.FindBar->IdColumnButton->setChecked(false);
+        w.FindBar->FindEdit->setText(QStringLiteral(R"((\w+\s?)+$)"));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("Pattern too costly"));
+        Press(w, Qt::Key_Return);
+        QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("Pattern too costly"));
+        w.FindBar->FindEdit->setText(QStringLiteral("^from (Yes|OK)$"));
+        QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("1 matches"));
+    }
+
     // Find Next sees every change of the tables: typing, its undo, another
     // reference file and a change of a whole group.
     void findNextFollowsChanges()

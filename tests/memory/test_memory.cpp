@@ -394,7 +394,26 @@ void TestMemory::tmxImport()
     QCOMPARE(MemoryStats(db).Segments, 3);
     QCOMPARE(MemoryStats(db).ExchangeFiles, 1);
 
-    QVERIFY(ErrorOf([&] { ReadTmxUnits(Path("missing.tmx")); }).contains(QStringLiteral("Cannot open")));
+    // Other tools write UTF-16 as often as UTF-8.
+    const QString utf16 = QString::fromUtf8(R"(<?xml version="1.0" encoding="UTF-16"?>
+<tmx version="1.4"><header srclang="en"/><body><tu><tuv xml:lang="en"><seg>Close</seg></tuv>
+<tuv xml:lang="de"><seg>Schließen</seg></tuv></tu></body></tmx>)");
+    const std::vector<TTmxUnit> wide = ReadTmxText(
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2), "wide");
+    QCOMPARE(wide.size(), size_t(1));
+    QCOMPARE(wide[0].Variants[1].Text, QStringLiteral("Schließen"));
+    // A reference to an entity nobody declared is no silent gap in a text.
+    QVERIFY(ErrorOf([&] {
+                ReadTmxText(R"(<!DOCTYPE tmx SYSTEM "tmx14.dtd"><tmx><body><tu><tuv xml:lang="en"><seg>a&x;b</seg>
+</tuv></tu></body></tmx>)",
+                            "undeclared");
+            }).contains(QStringLiteral("undefined entity")));
+    QVERIFY(ErrorOf([&] {
+                ReadTmxText(R"(<!DOCTYPE tmx SYSTEM "tmx14.dtd"><tmx><body><tu tuid="a&y;"></tu></body></tmx>)",
+                            "undeclared in an attribute");
+            }).contains(QStringLiteral("undefined entity")));
+
+    QVERIFY(ErrorOf([&] { ReadTmxUnits(Path("missing.tmx")); }).contains(QStringLiteral("missing.tmx")));
     QFile other(Path("other.xml"));
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write("<xliff version=\"1.2\"/>");

@@ -215,6 +215,9 @@ void TestMemoryTool::exitCodes_data()
                                    << "is not a TMX file";
     QTest::newRow("export without language") << QStringList{"memory", "export", "--source-lang", "en", "@/o.tmx"}
                                              << 2 << "Missing option --target-lang";
+    QTest::newRow("export to a locale name") << QStringList{"memory", "export", "--source-lang", "en",
+                                                            "--target-lang", "de_DE", "@/o.tmx"}
+                                             << 2 << "write it as \"de-DE\"";
     QTest::newRow("export of nothing") << QStringList{"memory", "export", "--source-lang", "en", "--target-lang",
                                                       "fr", "@/o.tmx"}
                                        << 1 << "holds no translations from \"en\" into \"fr\"";

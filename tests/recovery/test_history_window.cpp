@@ -55,6 +55,11 @@ QStringList Journals()
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
 }
 
+QStringList Declined()
+{
+    return QDir(RecoveryFolder()).entryList({QStringLiteral("*.declined")}, QDir::Files);
+}
+
 }
 
 class TestHistoryWindow : public QObject {
@@ -387,6 +392,57 @@ private slots:
         w.acSave->trigger();
         QVERIFY(Bytes(path).contains("Joo"));
         QVERIFY(Journals().isEmpty());
+    }
+
+    // Declined changes get one more look at the next start, unless a save of
+    // their translation made them out of date first.
+    void declinedRecoveryIsKeptForOneMoreLook_data()
+    {
+        QTest::addColumn<QString>("between"); // what the editor declining them does
+        QTest::addColumn<QMessageBox::StandardButton>("second");
+        QTest::newRow("recovered the second time") << "nothing" << QMessageBox::Yes;
+        QTest::newRow("declined twice") << "nothing" << QMessageBox::No;
+        QTest::newRow("translation saved") << "save" << QMessageBox::NoButton;
+    }
+    void declinedRecoveryIsKeptForOneMoreLook()
+    {
+        QFETCH(QString, between);
+        QFETCH(QMessageBox::StandardButton, second);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("!"));
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Answer(QMessageBox::No);
+        TfrmMain& declining = f.Show();
+        QCOMPARE(f.Dialogs.Texts().filter(QStringLiteral("did not close normally")).size(), 1);
+        QCOMPARE(f.To().SectionCount(), 0);
+        QCOMPARE(Declined().size(), 1);
+        if (between == QStringLiteral("save")) {
+            files.Choose(f.Folder() + QStringLiteral("lang/fi.xml"));
+            declining.acOpen->trigger();
+            Type(f, QStringLiteral("?"));
+            declining.acSave->trigger();
+            QVERIFY(Declined().isEmpty());
+        }
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Answer(second);
+        f.Show();
+        const QStringList asked = f.Dialogs.Texts().filter(QStringLiteral("did not close normally"));
+        if (second == QMessageBox::NoButton) {
+            QVERIFY(asked.isEmpty());
+            return;
+        }
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains(QStringLiteral("declined these changes before")));
+        QCOMPARE(f.To().GetValue(Main, Title), second == QMessageBox::Yes ? QStringLiteral("Otsikko!") : QString());
+        if (second == QMessageBox::No)
+            QVERIFY(Declined().isEmpty());
     }
 
     // A journal damaged in the middle is recovered as far as it reads, and

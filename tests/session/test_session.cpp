@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(replaced.size(), 2); // the reference, then the translation
         session.SetEntry({1, 1}, QStringLiteral("Peru"));
         QCOMPARE(Journals().size(), 1);
-        QVERIFY(session.Save(false).isEmpty());
+        session.Save(false);
         QVERIFY(Journals().isEmpty());
         TStrStrings saved;
         saved.LoadFromFile(target.Translation);
@@ -299,7 +299,7 @@ private slots:
         expect("undo to the file", false, {true});
         session.Redo();
         expect("redo", true, {false});
-        QVERIFY(session.Save(false).isEmpty());
+        session.Save(false);
         expect("save", false, {true});
         session.SetEntry({1, 0}, QStringLiteral("Joo"));
         session.Undo();
