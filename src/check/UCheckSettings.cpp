@@ -9,6 +9,7 @@
 namespace {
 
 const QString DisabledKey = QStringLiteral("DisabledChecks");
+const QString StopAtNotesKey = QStringLiteral("StopAtNotes");
 
 // The settings of one target, in a group keyed by its ini file.
 class TTargetSettings : public QSettings {
@@ -19,7 +20,18 @@ public:
                     QSettings::IniFormat)
     {
         beginGroup(QStringLiteral("Target-") + TargetKey(iniPath));
+        FIniPath = iniPath;
     }
+
+    // The group names the ini file it is for, to be found by hand.
+    void Set(const QString& key, const QVariant& value)
+    {
+        setValue(QStringLiteral("IniPath"), QFileInfo(FIniPath).absoluteFilePath());
+        setValue(key, value);
+    }
+
+private:
+    QString FIniPath;
 };
 
 } // namespace
@@ -41,7 +53,15 @@ void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled)
     for (int r = 0; r < CheckRuleCount; ++r)
         if (disabled[size_t(r)])
             ids.append(CheckRuleId(TCheckRule(r)));
-    TTargetSettings settings(iniPath);
-    settings.setValue(QStringLiteral("IniPath"), QFileInfo(iniPath).absoluteFilePath());
-    settings.setValue(DisabledKey, ids);
+    TTargetSettings(iniPath).Set(DisabledKey, ids);
+}
+
+bool LoadStopAtNotes(const QString& iniPath)
+{
+    return TTargetSettings(iniPath).value(StopAtNotesKey, false).toBool();
+}
+
+void SaveStopAtNotes(const QString& iniPath, bool stop)
+{
+    TTargetSettings(iniPath).Set(StopAtNotesKey, stop);
 }

@@ -154,7 +154,7 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
     if (!FCurrentGroup)
         return;
     const TProblemIndex& problems = FSession->Problems();
-    auto found = problems.FindProblem(CursorRow(), direction);
+    auto found = problems.FindProblem(CursorRow(), direction, acStopAtNotes->isChecked());
     while (found) {
         const QString group = FSession->Groups().GroupName(found->Group);
         const std::vector<int>* shown = ShownRows(group);
@@ -162,7 +162,7 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
             GotoEntry(group, found->Index);
             return;
         }
-        found = problems.FindProblem(*found, direction);
+        found = problems.FindProblem(*found, direction, acStopAtNotes->isChecked());
     }
     MessageDlg(direction == TSearchDirection::Forward ? QStringLiteral("No forward problem found.")
                                                       : QStringLiteral("No backward problem found."),
