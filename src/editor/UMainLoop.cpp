@@ -26,6 +26,7 @@ void TfrmMain::CreateLoopActions()
     AddMenuItem(menu, QStringLiteral("Cop&y Reference Text"), acCopyReference);
     AddMenuItem(menu, QStringLiteral("Only Pro&blems"), acOnlyProblems);
     sgMain->ContextActions.append(acCopyReference);
+    CreateReplace();
 
     // Next and Previous Problem pass over rows with notes alone unless asked.
     acStopAtNotes = ChecksMenu->addAction(QStringLiteral("Stop at &Notes"));

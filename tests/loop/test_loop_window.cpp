@@ -3,8 +3,15 @@
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "editor/UGridModel.h"
+#include "ui/UFindBar.h"
+#include "ui/UReplacePreviewDialog.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -57,6 +64,16 @@ QStringList Texts(const QMenu* menu)
         if (!action->isSeparator())
             texts.append(action->text().section(u'\t', 0, 0));
     return texts;
+}
+
+// Runs `check` on the Replace All preview when it opens.
+void OnPreview(const std::function<void(TReplacePreviewDialog*)>& check)
+{
+    QTimer::singleShot(0, [check] {
+        auto* dialog = qobject_cast<TReplacePreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        check(dialog);
+    });
 }
 
 } // namespace
@@ -157,6 +174,71 @@ private slots:
         w.acStopAtNotes->setChecked(true);
         QTest::keyClick(f.Editor(), Qt::Key_F7, Qt::ControlModifier);
         QCOMPARE(w.sgMain->CurrentEntry(), 0);
+    }
+
+    // Replace: the matches in the cursor row's translation, then on to the
+    // next row with a match in Translate To. Replace All lists the rows
+    // first, with the checks a change newly breaks; the rows left ticked
+    // change, as one undo step.
+    void replaceAndReplaceAll()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowTranslation(f, files,
+                                      {{"Title", "%1 file"}, {"Quit", "Quit"}, {"Open", "Open file"}, {"Save", "Save file"}},
+                                      {{"Title", "Tiedosto %1"}, {"Quit", "Tiedosto pois"}, {"Open", "Avaa tiedosto"},
+                                       {"Save", "Tallenna tiedosto"}, {"Close", "Sulje"}});
+        TFindBar* bar = w.FindBar;
+        QTest::keyClick(f.Editor(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(bar->ReplaceRow->isVisible());
+        QVERIFY(bar->FindEdit->hasFocus());
+        bar->FindEdit->setText(QStringLiteral("tiedosto"));
+        bar->ReplaceEdit->setText(QStringLiteral("kansio"));
+        w.GotoEntry(Main, 0);
+        bar->ReplaceButton->click();
+        QCOMPARE(ToValue(f, "Title"), QStringLiteral("kansio %1"));
+        QCOMPARE(w.sgMain->CurrentEntry(), 1);
+        QCOMPARE(f.History().count(), 1);
+
+        OnPreview([](TReplacePreviewDialog* preview) {
+            QTreeWidget* list = preview->RowList;
+            QCOMPARE(list->topLevelItemCount(), 3);
+            QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Main/Quit"));
+            QVERIFY(list->topLevelItem(2)->text(2).contains(QStringLiteral("kansio</span>")));
+            list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+            preview->ReplaceButton->click();
+        });
+        bar->ReplaceAllButton->click();
+        QCOMPARE(ToValue(f, "Quit"), QStringLiteral("kansio pois"));
+        QCOMPARE(ToValue(f, "Open"), QStringLiteral("Avaa kansio"));
+        QCOMPARE(ToValue(f, "Save"), QStringLiteral("Tallenna tiedosto"));
+        QCOMPARE(f.History().count(), 2);
+        QCOMPARE(w.sgMain->Cells(2, 3), QStringLiteral("Avaa kansio"));
+        w.acUndo->trigger();
+        QCOMPARE(ToValue(f, "Quit"), QStringLiteral("Tiedosto pois"));
+        QCOMPARE(ToValue(f, "Open"), QStringLiteral("Avaa tiedosto"));
+        QCOMPARE(ToValue(f, "Title"), QStringLiteral("kansio %1"));
+
+        // A regular expression with a group; the placeholder it drops is shown.
+        bar->RegexButton->setChecked(true);
+        bar->FindEdit->setText(QStringLiteral("(\\w+) %1"));
+        bar->ReplaceEdit->setText(QStringLiteral("\\1"));
+        OnPreview([](TReplacePreviewDialog* preview) {
+            QCOMPARE(preview->RowList->topLevelItemCount(), 1);
+            QCOMPARE(preview->RowList->topLevelItem(0)->text(0), QStringLiteral("Main/Title"));
+            QVERIFY(preview->RowList->topLevelItem(0)->text(3).contains(QStringLiteral("%1")));
+            preview->reject();
+        });
+        bar->ReplaceAllButton->click();
+        QCOMPARE(ToValue(f, "Title"), QStringLiteral("kansio %1"));
+
+        bar->FindEdit->setText(QStringLiteral("(x)"));
+        bar->ReplaceEdit->setText(QStringLiteral("\\2"));
+        bar->ReplaceAllButton->click();
+        QCOMPARE(bar->NoteLabel->text(), QStringLiteral("\\2 in the replacement: the expression has only 1 group"));
+        bar->RegexButton->setChecked(false);
+        bar->ReplaceAllButton->click();
+        QCOMPARE(bar->NoteLabel->text(), QStringLiteral("Nothing to replace in Translate To"));
     }
 };
 
