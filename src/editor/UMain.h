@@ -360,6 +360,7 @@ private:
     QVariant RowMarks(int Entry, int Role) const;
     QVariant ChangedMarks(int Entry, int Role) const;
     void GotoNearestChanged(TSearchDirection direction);
+    void ShowGroupChanged(int Group);
     void CreateRecentMenus();
     void FillRecentMenu(QMenu* Menu, TRecentKind Kind);
     bool eventFilter(QObject* watched, QEvent* event) override;

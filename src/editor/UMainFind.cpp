@@ -176,6 +176,7 @@ void TfrmMain::GotoId(const QString& Id)
     if (!FFind->Filter.RowShown(tables, *row)) {
         acOnlyEmpty->setChecked(false);
         acOnlyProblems->setChecked(false);
+        acOnlyChanged->setChecked(false);
         FindBar->FilterButton->setChecked(false);
         ApplyFilter();
     }

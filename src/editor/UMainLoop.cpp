@@ -1,7 +1,9 @@
 // The translator's own commands in "&Translation": the reference text copied
-// into the translation, and the Only Problems filter with Stop at Notes.
+// into the translation, the filters Only Problems and Only Changed, Stop at
+// Notes, and the To cell's marks of both checks and changes.
 #include "check/UCheckSettings.h"
 #include "data/UStrStrings.h"
+#include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
 #include "find/URowTests.h"
@@ -27,6 +29,8 @@ void TfrmMain::CreateLoopActions()
     AddMenuItem(menu, QStringLiteral("Only Pro&blems"), acOnlyProblems);
     sgMain->ContextActions.append(acCopyReference);
     CreateReplace();
+    CreateChangedDisplay();
+    sgMain->Model()->TranslationMarks = [this](int entry, int role) { return RowMarks(entry, role); };
 
     // Next and Previous Problem pass over rows with notes alone unless asked.
     acStopAtNotes = ChecksMenu->addAction(QStringLiteral("Stop at &Notes"));
@@ -59,7 +63,22 @@ void TfrmMain::acOnlyProblemsExecute()
 
 std::function<bool(TRowPos)> TfrmMain::FilterTest() const
 {
+    std::vector<TRowTest> tests;
     if (acOnlyProblems->isChecked())
-        return ProblemRows(FSession->Problems());
-    return {};
+        tests.push_back(ProblemRows(FSession->Problems()));
+    if (acOnlyChanged->isChecked())
+        tests.push_back(ChangedRows(FSession->Basis()));
+    return AllOf(std::move(tests));
+}
+
+// The To cell's icon: a problem's before a change of the reference; its
+// tooltip tells of both.
+QVariant TfrmMain::RowMarks(int Entry, int Role) const
+{
+    const QVariant problems = ProblemMarks(Entry, Role);
+    const QVariant changed = ChangedMarks(Entry, Role);
+    if (Role != Qt::ToolTipRole || !problems.isValid() || !changed.isValid())
+        return problems.isValid() ? problems : changed;
+    return changed.toString() + QStringLiteral("<br><br>")
+           + problems.toString().toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }

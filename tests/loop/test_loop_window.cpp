@@ -5,6 +5,7 @@
 #include "editor/UGridModel.h"
 #include "ui/UFindBar.h"
 #include "ui/UReplacePreviewDialog.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -239,6 +240,61 @@ private slots:
         bar->RegexButton->setChecked(false);
         bar->ReplaceAllButton->click();
         QCOMPARE(bar->NoteLabel->text(), QStringLiteral("Nothing to replace in Translate To"));
+    }
+
+    // Saved against one reference, opened against a newer one: the rows whose
+    // reference text changed are marked, counted, filtered and visited, until
+    // marked up to date (undoable) or edited. An older reference file can be
+    // compared with instead of the record.
+    void changedInTheReference()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowTranslation(f, files, {{"Title", "Lingrid editor"}, {"Quit", "Quit now"}, {"Open", "Open a file"}},
+                                      {{"Title", "Otsikko"}, {"Quit", "Lopeta"}, {"Open", "Avaa"}});
+        QVERIFY(w.ChangedPanel->isHidden());
+        w.acSave->setEnabled(true);
+        w.acSave->trigger();
+        f.WriteLanguageFile(QStringLiteral("lang/en.xml"),
+                            {{Main, {{"Title", "Lingrid editor"}, {"Quit", "Quit the program now"}, {"Open", "Open files"}}}});
+        files.Choose(f.Folder() + QStringLiteral("lang/en.xml"));
+        w.acTranslateFrom->trigger();
+        w.SelectGroupByName(Main);
+        QCOMPARE(w.Session().Basis().Changed(), 2);
+        QVERIFY(w.ChangedPanel->isVisible());
+        QCOMPARE(w.ChangedPanel->text(), QStringLiteral("2 rows changed in the reference"));
+        QCOMPARE(w.tvGroups->topLevelItem(0)->text(2), QStringLiteral("2"));
+        const QModelIndex quit = w.sgMain->Model()->index(1, 2);
+        QVERIFY(!quit.data(Qt::DecorationRole).value<QIcon>().isNull());
+        const QString tip = quit.data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("Quit")) && tip.contains(QStringLiteral(">the program </span>now")),
+                 qPrintable(tip));
+        QVERIFY(!w.sgMain->Model()->index(0, 2).data(Qt::DecorationRole).isValid());
+
+        w.acOnlyChanged->trigger();
+        QCOMPARE(w.sgMain->RowCount() - 1, 2);
+        w.acOnlyChanged->trigger();
+        w.GotoEntry(Main, 0);
+        QTest::keyClick(f.Editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(w.sgMain->CurrentEntry(), 1);
+        QTest::keyClick(f.Editor(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(w.Session().Basis().Changed(), 1);
+        QCOMPARE(w.ChangedPanel->text(), QStringLiteral("1 row changed in the reference"));
+        QVERIFY(w.acSave->isEnabled());
+        w.acUndo->trigger();
+        QCOMPARE(w.Session().Basis().Changed(), 2);
+        QTest::keyClick(f.Editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(w.sgMain->CurrentEntry(), 2);
+        QTest::keyClicks(f.Editor(), QStringLiteral("x"));
+        QCOMPARE(w.Session().Basis().Changed(), 1);
+        QTest::keyClick(f.Editor(), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(f.Dialogs.Texts().last(), QStringLiteral("No forward changed row found."));
+
+        f.WriteLanguageFile(QStringLiteral("lang/old.xml"), {{Main, {{"Title", "Lingrid"}, {"Quit", "Quit the program now"}}}});
+        files.Choose(f.Folder() + QStringLiteral("lang/old.xml"));
+        w.acCompareReference->trigger();
+        QCOMPARE(w.Session().Basis().Changed(), 2); // Title differs, Open is not in the older file
+        QVERIFY(w.Session().Basis().IsChanged({0, 0}));
     }
 };
 
