@@ -79,8 +79,8 @@ void TfrmMain::CreateChangedDisplay()
                                    {}, -1, &TfrmMain::acCompareReferenceExecute);
     QMenu* menu = TranslationMenu();
     AddMenuItem(menu, QStringLiteral("Only C&hanged"), acOnlyChanged);
-    AddMenuItem(menu, QStringLiteral("Next Chan&ged"), acNextChanged);
-    AddMenuItem(menu, QStringLiteral("Previous Changed"), acPreviousChanged);
+    AddMenuItem(menu, QStringLiteral("Ne&xt Changed"), acNextChanged);
+    AddMenuItem(menu, QStringLiteral("Pre&vious Changed"), acPreviousChanged);
     AddMenuItem(menu, QStringLiteral("&Mark as Up to Date"), acMarkUpToDate);
     AddMenuItem(menu, QStringLiteral("Compare Reference &With..."), acCompareReference);
 

@@ -26,7 +26,7 @@ void TfrmMain::CreateLoopActions()
     QMenu* menu = TranslationMenu();
     menu->addSeparator();
     AddMenuItem(menu, QStringLiteral("Cop&y Reference Text"), acCopyReference);
-    AddMenuItem(menu, QStringLiteral("Only Pro&blems"), acOnlyProblems);
+    AddMenuItem(menu, QStringLiteral("Only Pr&oblems"), acOnlyProblems);
     sgMain->ContextActions.append(acCopyReference);
     CreateReplace();
     CreateChangedDisplay();

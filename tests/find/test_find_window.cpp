@@ -59,7 +59,10 @@ private slots:
             items.append(item->text());
         QCOMPARE(items, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
                                      "&Go to ID...\tCtrl+G", "Only &Empty", "", "Next P&roblem\tCtrl+F8",
-                                     "Previous Pro&blem\tCtrl+F7", "&Checks"}));
+                                     "Previous Pro&blem\tCtrl+F7", "&Checks", "", "Cop&y Reference Text\tCtrl+B",
+                                     "Only Pr&oblems", "Re&place...\tCtrl+H", "Only C&hanged", "Ne&xt Changed\tShift+F8",
+                                     "Pre&vious Changed\tShift+F7", "&Mark as Up to Date\tCtrl+K",
+                                     "Compare Reference &With..."}));
         QVERIFY(w.TranslationMenu()->actions().at(items.indexOf("Only &Empty"))->isCheckable());
     }
 
