@@ -5,6 +5,7 @@
 #include "basis/UWordDiff.h"
 #include "data/UStrStrings.h"
 #include "editor/UMain.h"
+#include "editor/UNearestRow.h"
 #include "editor/UStringGridEx.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTreeWidget>
-#include <algorithm>
 
 namespace {
 
@@ -114,6 +114,8 @@ void TfrmMain::ShowChangedCount()
     ChangedPanel->setText(RowsChanged(changed));
     ChangedPanel->SetShorterTexts({QLocale().toString(changed) + QStringLiteral(" changed")});
     ChangedPanel->setHidden(changed == 0);
+    // The tree's column takes room only while there is something to count.
+    tvGroups->setColumnHidden(ChangedColumn, changed == 0);
 }
 
 QVariant TfrmMain::ChangedMarks(int Entry, int Role) const
@@ -150,24 +152,15 @@ void TfrmMain::acPreviousChangedExecute()
     GotoNearestChanged(TSearchDirection::Backward);
 }
 
-// To the nearest changed row from the grid's cursor, passing over rows the
-// filter hides, or says there is none.
 void TfrmMain::GotoNearestChanged(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
     const TReferenceBasis& basis = FSession->Basis();
-    for (auto found = basis.FindChanged(CursorRow(), direction); found; found = basis.FindChanged(*found, direction)) {
-        const QString group = FSession->Groups().GroupName(found->Group);
-        const std::vector<int>* shown = ShownRows(group);
-        if (!shown || std::binary_search(shown->begin(), shown->end(), found->Index)) {
-            GotoEntry(group, found->Index);
-            return;
-        }
-    }
-    MessageDlg(direction == TSearchDirection::Forward ? QStringLiteral("No forward changed row found.")
-                                                      : QStringLiteral("No backward changed row found."),
-               TMsgDlgType::mtInformation, QMessageBox::Ok);
+    GotoNearestShown(
+        *this, [&](TRowPos from) { return basis.FindChanged(from, direction); },
+        direction == TSearchDirection::Forward ? QStringLiteral("No forward changed row found.")
+                                               : QStringLiteral("No backward changed row found."));
 }
 
 void TfrmMain::acMarkUpToDateExecute()

@@ -1,4 +1,5 @@
 #include "basis/UReferenceBasis.h"
+#include "basis/UWordDiff.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
 #include "storage/UBasisFile.h"
@@ -98,6 +99,40 @@ private slots:
         basis.ReadRecord(rows, record);
         basis.Refresh(t.From, t.To);
         QCOMPARE(ChangedRows(basis, 3), (QList<TRowPos>{{1, 1}, {1, 4}, {2, 0}}));
+    }
+
+    // The words that went and came, as the changed row's tooltip marks them.
+    void wordDiff_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("same") << "Open file" << "Open file" << QStringList() << QStringList();
+        QTest::newRow("word inserted") << "Quit now" << "Quit the program now" << QStringList()
+                                       << QStringList{"the program "};
+        QTest::newRow("word replaced") << "Open a file" << "Open files" << QStringList{"a file"}
+                                       << QStringList{"files"};
+        QTest::newRow("punctuation") << "Save." << "Save!" << QStringList{"."} << QStringList{"!"};
+        QTest::newRow("from nothing") << "" << "New text" << QStringList() << QStringList{"New text"};
+        QTest::newRow("letters with marks") << "Cafe\u0301 open" << "Cafe open"
+                                            << QStringList{"Cafe\u0301"} << QStringList{"Cafe"};
+    }
+    void wordDiff()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, added);
+        const TWordDiff diff = DiffWords(before, after);
+        const auto texts = [](const QString& text, const QList<TTextSpan>& spans) {
+            QStringList parts;
+            for (const TTextSpan& span : spans)
+                parts.append(text.mid(span.Start, span.Length));
+            return parts;
+        };
+        QCOMPARE(texts(before, diff.Removed), removed);
+        QCOMPARE(texts(after, diff.Added), added);
     }
 
     // From an older reference file instead of the record.

@@ -174,7 +174,7 @@ private slots:
         QStringList panels;
         int fixedEnd = 0;
         for (const QLabel* panel : w.StatusBar1->findChildren<QLabel*>()) {
-            if (panel == w.ProgressPanel || panel == w.ProblemsPanel)
+            if (panel == w.ProgressPanel || panel == w.ProblemsPanel || panel == w.ChangedPanel)
                 continue;
             QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
             panels.append(panel->text());

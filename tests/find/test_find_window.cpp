@@ -299,7 +299,7 @@ private slots:
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         FillTables(f);
-        Press(w, Qt::CTRL | Qt::Key_F);
+        Press(w, Qt::CTRL | Qt::Key_H); // the replace row too
         QTest::keyClicks(w.FindBar->FindEdit, QStringLiteral("x"));
         QStringList letters;
         for (QToolButton* toggle : w.FindBar->findChildren<QToolButton*>()) {
@@ -307,6 +307,8 @@ private slots:
             if (mnemonic.isEmpty())
                 continue;
             letters.append(mnemonic.toString());
+            if (!toggle->isCheckable()) // Replace All: its letter only must be the bar's own
+                continue;
             w.FindBar->FindEdit->setFocus();
             const bool checked = toggle->isChecked();
             Press(w, mnemonic[0]);
@@ -323,7 +325,7 @@ private slots:
             Press(w, mnemonic[0]);
             QVERIFY2(label->buddy()->hasFocus(), qPrintable(label->text()));
         }
-        QCOMPARE(letters.size(), 10);
+        QCOMPARE(letters.size(), 12);
         QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
         // Letters that are no mnemonic of the bar type nothing either.
         w.FindBar->FindEdit->setFocus();
