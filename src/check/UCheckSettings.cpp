@@ -10,6 +10,7 @@ namespace {
 
 const QString DisabledKey = QStringLiteral("DisabledChecks");
 const QString SpellingKey = QStringLiteral("CheckSpelling");
+const QString StopAtNotesKey = QStringLiteral("StopAtNotes");
 
 // The settings of one target, in a group keyed by its ini file.
 class TTargetSettings : public QSettings {
@@ -84,4 +85,15 @@ void SaveSpellingLanguage(const QString& iniPath, const QString& fileName, const
         settings.remove(SpellingLanguageKey(fileName));
     else
         settings.Store(SpellingLanguageKey(fileName), language);
+}
+
+
+bool LoadStopAtNotes(const QString& iniPath)
+{
+    return TTargetSettings(iniPath).value(StopAtNotesKey, false).toBool();
+}
+
+void SaveStopAtNotes(const QString& iniPath, bool stop)
+{
+    TTargetSettings(iniPath).Store(StopAtNotesKey, stop);
 }

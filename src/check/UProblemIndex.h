@@ -44,8 +44,9 @@ public:
     const std::vector<TCheckProblem>* ProblemsAt(int group, int row) const;
 
     // The nearest row with a problem from `from` in `direction`, as
-    // TProgressIndex::FindEmpty searches for empty rows.
-    std::optional<TRowPos> FindProblem(TRowPos from, TSearchDirection direction) const;
+    // TProgressIndex::FindEmpty searches for empty rows. Without stopAtNotes
+    // a row with notes alone is passed over.
+    std::optional<TRowPos> FindProblem(TRowPos from, TSearchDirection direction, bool stopAtNotes = true) const;
 
 private:
     struct TGroup {

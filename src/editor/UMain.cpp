@@ -72,6 +72,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateProgressDisplay();
     CreateCheckDisplay();
     Spelling = new TWindowSpelling(*this);
+    CreateLoopActions();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

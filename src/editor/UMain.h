@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -272,6 +273,39 @@ public:
     // (Index -1 while there is none).
     TRowPos CursorRow() const;
 
+    // The translator's loop in "&Translation": the reference text copied into
+    // the translation (UMainLoop.cpp); Replace and Replace All in the
+    // find bar (UMainReplace.cpp); the rows whose reference text changed since
+    // they were translated (UMainChanged.cpp); Only Problems.
+    QAction* acCopyReference = nullptr;
+    QAction* acReplace = nullptr;
+    QAction* acOnlyProblems = nullptr;
+    QAction* acStopAtNotes = nullptr; // in Checks
+    QAction* acOnlyChanged = nullptr;
+    QAction* acNextChanged = nullptr;
+    QAction* acPreviousChanged = nullptr;
+    QAction* acMarkUpToDate = nullptr;
+    QAction* acCompareReference = nullptr;
+    // The status bar's panel after the specified ones: rows whose reference changed.
+    TStatusPanel* ChangedPanel = nullptr;
+    void acCopyReferenceExecute();
+    void acReplaceExecute();
+    // The match at or after the cursor in its translation replaced, then on to the next.
+    void ReplaceOne();
+    // Every match in the rows the filter shows, after the preview, as one step.
+    void ReplaceAll();
+    void acOnlyProblemsExecute();
+    void acOnlyChangedExecute();
+    void acNextChangedExecute();
+    void acPreviousChangedExecute();
+    void acMarkUpToDateExecute();
+    void acCompareReferenceExecute();
+    void CompareReference(const QString& path);
+    // The condition the filters besides Only Empty and the find text set on
+    // a row; empty while they are off.
+    std::function<bool(TRowPos)> FilterTest() const;
+    void ShowChangedCount();
+
     // Genre import.
     void StealfromTelkastOverWriteExecute();
     void StealGenrefromTelkastFillinmissingExecute();
@@ -358,6 +392,13 @@ private:
     void ShowGroupProgress(int Group);
     void CreateHistoryActions();
     void CreateTranslationMenu();
+    void CreateLoopActions();
+    void CreateReplace();
+    void CreateChangedDisplay();
+    QVariant RowMarks(int Entry, int Role) const;
+    QVariant ChangedMarks(int Entry, int Role) const;
+    void GotoNearestChanged(TSearchDirection direction);
+    void ShowGroupChanged(int Group);
     void CreateRecentMenus();
     void CreateMemoryDisplay();
     void ConnectMemory();
