@@ -1,32 +1,16 @@
 #include "check/UCheckSettings.h"
 
-#include "settings/UUserFolders.h"
-
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
+#include "settings/UTargetConf.h"
 
 namespace {
 
 const QString DisabledKey = QStringLiteral("DisabledChecks");
 
-// The settings of one target, in a group keyed by its ini file.
-class TTargetSettings : public QSettings {
-public:
-    explicit TTargetSettings(const QString& iniPath)
-        : QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                        + QStringLiteral("/lingrid/editor.conf"),
-                    QSettings::IniFormat)
-    {
-        beginGroup(QStringLiteral("Target-") + TargetKey(iniPath));
-    }
-};
-
 } // namespace
 
 TDisabledRules LoadDisabledChecks(const QString& iniPath)
 {
-    const QStringList ids = TTargetSettings(iniPath).value(DisabledKey).toStringList();
+    const QStringList ids = TTargetConf(iniPath).value(DisabledKey).toStringList();
     TDisabledRules disabled;
     // Ids of rules this version does not know are passed over, not refused.
     for (const QString& id : ids)
@@ -41,7 +25,5 @@ void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled)
     for (int r = 0; r < CheckRuleCount; ++r)
         if (disabled[size_t(r)])
             ids.append(CheckRuleId(TCheckRule(r)));
-    TTargetSettings settings(iniPath);
-    settings.setValue(QStringLiteral("IniPath"), QFileInfo(iniPath).absoluteFilePath());
-    settings.setValue(DisabledKey, ids);
+    TTargetConf(iniPath).Store(DisabledKey, ids);
 }

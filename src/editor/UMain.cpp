@@ -69,6 +69,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
+    CreateLanguagesDisplay();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

@@ -21,6 +21,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TLanguagesDock;
 struct TExportChoice;
 class TFindState;
 class TOpenDialog;
@@ -56,7 +57,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // (empty counts in the tree, progress in the status bar), UMainFind.cpp (find
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
 // UMainRecovery.cpp (recovery, previous versions, files changed on disk),
-// UMainExchange.cpp (import and export for translation tools).
+// UMainExchange.cpp (import and export for translation tools),
+// UMainLanguages.cpp (the other languages of the folder).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -159,6 +161,17 @@ public:
     // the history and lists what was updated and what was skipped and why.
     void ImportTranslations(const QString& path);
     void ExportForTools(const TExportChoice& choice);
+
+    // The other languages of the target's folder (UMainLanguages.cpp): the
+    // Other Languages panel beside the grid and Translation > Overview.
+    TLanguagesDock* dkLanguages = nullptr;
+    QAction* acOtherLanguages = nullptr;
+    QAction* acOverview = nullptr;
+    void acOverviewExecute();
+    // The current row in the panel, the folder and checks brought up to date.
+    void ShowLanguagesRow();
+    // A language's text into the cell under the cursor, as one step of the history.
+    void CopyLanguageText(const QString& Text);
 
     // Recent files and the last session (UMainRecent.cpp), kept per target.
     QMenu* RecentTranslationsMenu = nullptr;
@@ -313,6 +326,8 @@ private:
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
     void CreateCheckDisplay();
+    void CreateLanguagesDisplay();
+    QStringList NotOtherLanguages() const;
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
     void ShowEditorProblems();
