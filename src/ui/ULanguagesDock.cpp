@@ -45,7 +45,6 @@ TLanguagesDock::TLanguagesDock(QWidget* parent) : QDockWidget(QStringLiteral("Ot
     lvLanguages->setColumnCount(2);
     lvLanguages->setHeaderLabels({QStringLiteral("Language"), QStringLiteral("Text")});
     lvLanguages->setRootIsDecorated(false);
-    lvLanguages->setUniformRowHeights(true);
     lvLanguages->header()->setSectionResizeMode(LanguageColumn, QHeaderView::ResizeToContents);
     lvLanguages->header()->setStretchLastSection(true);
     lvLanguages->setContextMenuPolicy(Qt::CustomContextMenu);

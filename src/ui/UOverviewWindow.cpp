@@ -45,6 +45,11 @@ public:
         painter->drawText(bar, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
+    // Room around the bar, so that bars of neighbouring rows stand apart.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 8);
+    }
 };
 
 QColor BarColor(const TLanguageSummary& summary)
@@ -97,12 +102,12 @@ TfrmOverview::TfrmOverview(const std::vector<TLanguageSummary>& summaries, QWidg
     lvOverview->setSortingEnabled(true);
     lvOverview->sortByColumn(LanguageColumn, Qt::AscendingOrder);
     lvOverview->header()->resizeSection(TranslatedColumn, 220);
-    lvOverview->resizeColumnToContents(LanguageColumn);
-    lvOverview->resizeColumnToContents(SavedColumn);
+    for (int c : {LanguageColumn, ErrorsColumn, WarningsColumn, SavedColumn})
+        lvOverview->resizeColumnToContents(c);
     connect(lvOverview, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit OpenRequested(item->data(LanguageColumn, PathRole).toString()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvOverview);
-    resize(640, 360);
+    resize(720, 360);
 }
