@@ -172,6 +172,8 @@ public:
     void ShowLanguagesRow();
     // A language's text into the cell under the cursor, as one step of the history.
     void CopyLanguageText(const QString& Text);
+    // Translation > Checks > Too-Wide Factor: asks for the factor and keeps it for the target.
+    void AskWideFactor();
 
     // Recent files and the last session (UMainRecent.cpp), kept per target.
     QMenu* RecentTranslationsMenu = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/UOverviewWindow.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTreeWidget>
@@ -37,6 +38,9 @@ void TfrmMain::CreateLanguagesDisplay()
     acOverview = NewAction(QStringLiteral("Overview"), QStringLiteral("Translation"),
                            QStringLiteral("Shows how far every language of the target is"), QKeySequence(), -1,
                            &TfrmMain::acOverviewExecute);
+    // The factor belongs with the rules it tunes.
+    ChecksMenu->addSeparator();
+    ChecksMenu->addAction(QStringLiteral("Too-Wide &Factor..."), this, [this] { Guarded([&] { AskWideFactor(); }); });
     QMenu* menu = TranslationMenu();
     menu->addSeparator();
     menu->addAction(acOtherLanguages);
@@ -111,4 +115,18 @@ void TfrmMain::acOverviewExecute()
         });
     });
     overview.exec();
+}
+
+void TfrmMain::AskWideFactor()
+{
+    bool ok = false;
+    const double factor = QInputDialog::getDouble(
+        this, QStringLiteral("Too-Wide Factor"),
+        QStringLiteral("A translation wider than every other language is noted when it is more than this many "
+                       "times as wide as the reference:"),
+        LoadWideFactor(IniPath()), 1, 100, 1, &ok);
+    if (!ok)
+        return;
+    SaveWideFactor(IniPath(), factor);
+    ShowLanguagesRow();
 }
