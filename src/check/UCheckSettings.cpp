@@ -2,9 +2,18 @@
 
 #include "settings/UTargetConf.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString DisabledKey = QStringLiteral("DisabledChecks");
+const QString SpellingKey = QStringLiteral("CheckSpelling");
+
+// The key of a translation file's spelling language: its name, without folder.
+QString SpellingLanguageKey(const QString& fileName)
+{
+    return QStringLiteral("SpellingLanguage-") + QFileInfo(fileName).fileName();
+}
 
 } // namespace
 
@@ -26,4 +35,28 @@ void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled)
         if (disabled[size_t(r)])
             ids.append(CheckRuleId(TCheckRule(r)));
     TTargetConf(iniPath).Store(DisabledKey, ids);
+}
+
+bool LoadCheckSpelling(const QString& iniPath)
+{
+    return TTargetConf(iniPath).value(SpellingKey, true).toBool();
+}
+
+void SaveCheckSpelling(const QString& iniPath, bool on)
+{
+    TTargetConf(iniPath).Store(SpellingKey, on);
+}
+
+QString LoadSpellingLanguage(const QString& iniPath, const QString& fileName)
+{
+    return TTargetConf(iniPath).value(SpellingLanguageKey(fileName)).toString();
+}
+
+void SaveSpellingLanguage(const QString& iniPath, const QString& fileName, const QString& language)
+{
+    TTargetConf settings(iniPath);
+    if (language.isEmpty())
+        settings.remove(SpellingLanguageKey(fileName));
+    else
+        settings.Store(SpellingLanguageKey(fileName), language);
 }

@@ -33,8 +33,9 @@ void TfrmMain::CreateLanguagesDisplay()
     dkLanguages->setVisible(Memory().Layout(LanguagesDockName).toBool());
     dkLanguages->SetHidden(LoadHiddenLanguages(IniPath()));
     acOtherLanguages = dkLanguages->toggleViewAction();
-    acOtherLanguages->setText(QStringLiteral("Other &Languages"));
-    acOtherLanguages->setStatusTip(QStringLiteral("Shows the row in the other languages of the target"));
+    acOtherLanguages->setText(QStringLiteral("Other Languages"));
+    acOtherLanguages->setProperty("category", QStringLiteral("Translation"));
+    acOtherLanguages->setToolTip(QStringLiteral("Shows or hides the row in the other languages of the target"));
     acOverview = NewAction(QStringLiteral("Overview"), QStringLiteral("Translation"),
                            QStringLiteral("Shows how far every language of the target is"), QKeySequence(), -1,
                            &TfrmMain::acOverviewExecute);
@@ -43,7 +44,7 @@ void TfrmMain::CreateLanguagesDisplay()
     ChecksMenu->addAction(QStringLiteral("Too-Wide &Factor..."), this, [this] { Guarded([&] { AskWideFactor(); }); });
     QMenu* menu = TranslationMenu();
     menu->addSeparator();
-    menu->addAction(acOtherLanguages);
+    AddMenuItem(menu, QStringLiteral("Other &Languages"), acOtherLanguages);
     AddMenuItem(menu, QStringLiteral("O&verview..."), acOverview);
 
     connect(acOtherLanguages, &QAction::triggered, this,

@@ -73,7 +73,13 @@ void TfrmMain::OfferRecovery()
 
 void TfrmMain::CheckFileOnDisk()
 {
-    if (FAskingReload || !FSession->File().OfferReload())
+    if (FAskingReload)
+        return;
+    if (FSession->File().Gone()) {
+        ReportFileGone();
+        return;
+    }
+    if (!FSession->File().OfferReload())
         return;
     FAskingReload = true;
     const QString path = FSession->File().Path();

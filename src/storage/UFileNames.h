@@ -17,3 +17,8 @@ QString TranslationFilter(const QString& extension);
 
 // True when path names an existing file; a folder is no file.
 bool FileExists(const QString& path);
+
+// Whether this user may write at path: overwrite or replace the file there, or
+// create it in its folder; for a folder, whether files can be created in it.
+// A missing folder counts as writable: writing there fails with its own reason.
+bool MayWrite(const QString& path);
