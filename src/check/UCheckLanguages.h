@@ -6,6 +6,13 @@
 #include <functional>
 #include <span>
 
+// The problems of texts[language], one row in every language that vote was
+// built over, under every rule but accelerator-clash (which needs the
+// section), in rule order; spelling, when given, checks its words.
+std::vector<TCheckProblem> RowProblems(const TRowVote& vote, QStringView reference,
+                                       std::span<const QStringView> texts, int language, TDisabledRules disabled,
+                                       const TSpeller* spelling = nullptr);
+
 // Checks the rows of globalized in several translations at once: every rule,
 // the vote of the other languages and accelerator clashes included. Each row
 // is looked up and scanned once in every translation, so checking all of a

@@ -73,6 +73,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateCheckDisplay();
     Spelling = new TWindowSpelling(*this);
     CreateLoopActions();
+    CreateLanguagesDisplay();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

@@ -22,6 +22,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TLanguagesDock;
 struct TExportChoice;
 class TFindState;
 class TOpenDialog;
@@ -63,7 +64,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
 // UMainRecovery.cpp (recovery, previous versions, files changed on disk),
 // UMainExchange.cpp (import and export for translation tools),
-// UMainMemory.cpp (translation memory).
+// UMainMemory.cpp (translation memory), UMainLanguages.cpp (the other
+// languages of the folder).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -171,6 +173,19 @@ public:
     // the history and lists what was updated and what was skipped and why.
     void ImportTranslations(const QString& path);
     void ExportForTools(const TExportChoice& choice);
+
+    // The other languages of the target's folder (UMainLanguages.cpp): the
+    // Other Languages panel beside the grid and Translation > Overview.
+    TLanguagesDock* dkLanguages = nullptr;
+    QAction* acOtherLanguages = nullptr;
+    QAction* acOverview = nullptr;
+    void acOverviewExecute();
+    // The current row in the panel, the folder and checks brought up to date.
+    void ShowLanguagesRow();
+    // A language's text into the cell under the cursor, as one step of the history.
+    void CopyLanguageText(const QString& Text);
+    // Translation > Checks > Too-Wide Factor: asks for the factor and keeps it for the target.
+    void AskWideFactor();
 
     // Recent files and the last session (UMainRecent.cpp), kept per target.
     QMenu* RecentTranslationsMenu = nullptr;
@@ -385,6 +400,8 @@ private:
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
     void CreateCheckDisplay();
+    void CreateLanguagesDisplay();
+    QStringList NotOtherLanguages() const;
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
     void ShowEditorProblems();
