@@ -35,7 +35,6 @@ std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TR
             continue;
         groupsSeen.insert(groupKey);
         const std::vector<bool> matching = tables.MatchingRows(g, matcher, fcTo);
-        rows.reserve(rows.size() + size_t(std::count(matching.begin(), matching.end(), true)));
         QSet<int> entriesSeen; // first rows of names listed through a later row
         for (int i = 0; i < int(matching.size()); ++i) {
             if (!matching[size_t(i)] || !filter.RowShown(tables, {g, i}))
