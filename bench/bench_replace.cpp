@@ -2,6 +2,7 @@
 // of 250, every tenth translation empty, the progress index kept as the window
 // keeps it. Target: <= 300 ms for a preview.
 #include "Bench.h"
+#include "BenchSearchTables.h"
 
 #include "data/UStrStrings.h"
 #include "find/UReplacePreview.h"
@@ -12,24 +13,13 @@
 
 LINGRID_BENCH("replace")
 {
-    constexpr int Groups = 2000;
-    constexpr int EntriesPerGroup = 250;
-    TStrStrings globalized;
-    globalized.KeepEmpty = true;
-    TStrStrings from;
-    TStrStrings to;
-    QStringList groups;
-    for (int g = 0; g < Groups; ++g) {
-        const QString group = QStringLiteral("Group%1").arg(g);
-        groups.append(group);
-        for (int e = 0; e < EntriesPerGroup; ++e) {
-            const QString name = QStringLiteral("Entry.%1.%2").arg(g).arg(e);
-            globalized.SetValue(group, name, QString());
-            from.SetValue(group, name, QStringLiteral("Reference text number %1 of group %2.").arg(e).arg(g));
-            if (e % 10 != 0)
-                to.SetValue(group, name, QStringLiteral("Übersetzter Text Nummer %1 der Gruppe %2.").arg(e).arg(g));
-        }
-    }
+    constexpr int Groups = TBenchSearchTables::GroupCount;
+    constexpr int EntriesPerGroup = TBenchSearchTables::EntriesPerGroup;
+    TBenchSearchTables source(QStringLiteral("."));
+    const TStrStrings& globalized = source.Globalized;
+    const TStrStrings& from = source.From;
+    const TStrStrings& to = source.To;
+    const QStringList& groups = source.Groups;
     TGroupRows rows;
     rows.Build(globalized);
     TProgressIndex progress;
