@@ -5,7 +5,9 @@
 #include "ui/UActionKeys.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
@@ -17,9 +19,8 @@ TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QPlainTextEdit(
     // One line sits in a one-line row as in a line edit; the editor's scroll
     // range counts one pixel more than the lines and margins.
     const int room = FGrid->CellHeight(1) - 2 * frameWidth() - fontMetrics().lineSpacing() - 1;
+    document()->setUndoRedoEnabled(false);
     document()->setDocumentMargin(std::max(room / 2, 0));
-    // The margin is a format change that the undo history would offer.
-    document()->clearUndoRedoStacks();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         FitHeight();
         ReportEdit();
@@ -35,11 +36,9 @@ QString TCellEditor::text() const
 void TCellEditor::setText(const QString& text)
 {
     FText = text;
-    document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     InsertStoredText(cursor, text);
-    document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::End);
 }
 
@@ -72,16 +71,6 @@ void TCellEditor::deselect()
 void TCellEditor::end(bool mark)
 {
     moveCursor(QTextCursor::End, mark ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-}
-
-bool TCellEditor::isUndoAvailable() const
-{
-    return document()->isUndoAvailable();
-}
-
-bool TCellEditor::isRedoAvailable() const
-{
-    return document()->isRedoAvailable();
 }
 
 void TCellEditor::ReportEdit()
@@ -138,6 +127,24 @@ void TCellEditor::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         deselect();
     QPlainTextEdit::focusOutEvent(event);
+}
+
+// The standard menu's Undo and Redo would offer the document's history, which
+// the editor does not keep: the window's actions take their places. The menu
+// does not block: an undone step opens the grid's editor anew, this one goes.
+void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* item : menu->actions()) {
+        const bool undo = item->objectName() == QLatin1String("edit-undo");
+        if (!undo && item->objectName() != QLatin1String("edit-redo"))
+            continue;
+        if (QAction* action = StandardKeyAction(window(), undo ? QKeySequence::Undo : QKeySequence::Redo))
+            menu->insertAction(item, action);
+        menu->removeAction(item);
+    }
+    menu->popup(event->globalPos());
 }
 
 bool TCellEditor::CaretCanMove(QTextCursor::MoveOperation move) const

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -55,12 +56,23 @@ QStringList Journals()
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
 }
 
+// One key sequence pressed in the open cell and what shows after it.
+struct TKeyStep {
+    QString Keys; // typed text, or ^Z, ^Y, ^+Z, ^S (Ctrl, Ctrl+Shift), +Enter (Shift+Enter), Bksp
+    QString Cell; // the cell's text, stored and shown
+    bool Save;    // whether Save is enabled
+    QString Undo; // the step Undo names; empty while there is none
+    QString Redo;
+};
+
 QStringList Declined()
 {
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.declined")}, QDir::Files);
 }
 
 }
+
+Q_DECLARE_METATYPE(TKeyStep)
 
 class TestHistoryWindow : public QObject {
     Q_OBJECT
@@ -138,9 +150,75 @@ private slots:
         QCOMPARE(Entries(f), done);
     }
 
-    // In the cell editor, Undo takes back the cell's typing first, then the
-    // steps before; an undone step shows its group and row.
-    void undoInTheCellEditor()
+    // Keys pressed in the open cell walk the one history: what shows after
+    // each, in the cell, the table, Save and the Translation menu.
+    void keysInTheCell_data()
+    {
+        QTest::addColumn<QList<TKeyStep>>("steps");
+        const QString t = QStringLiteral("typing in Dialogs/OK");
+        QTest::newRow("undo, redo")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^Z", "", false, {}, t}, {"^Y", "Test", true, t, {}},
+                               {"^Z", "", false, {}, t}, {"^+Z", "Test", true, t, {}}};
+        QTest::newRow("undo twice, redo twice")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^Z", "", false, {}, t}, {"^Z", "", false, {}, t},
+                               {"^Y", "Test", true, t, {}}, {"^Y", "Test", true, t, {}}};
+        QTest::newRow("line break")
+            << QList<TKeyStep>{{"Te", "Te", true, t, {}},         {"+Enter", "Te\n", true, t, {}},
+                               {"st", "Te\nst", true, t, {}},    {"^Z", "", false, {}, t},
+                               {"^Z", "", false, {}, t},         {"^Y", "Te\nst", true, t, {}}};
+        QTest::newRow("undo to the saved text")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^S", "Test", false, t, {}},
+                               {"!", "Test!", true, t, {}},   {"^Z", "Test", false, t, t},
+                               {"^Z", "", true, {}, t},       {"^Y", "Test", false, t, t},
+                               {"^Y", "Test!", true, t, {}},  {"^Z", "Test", false, t, t}};
+        QTest::newRow("typed and deleted")
+            << QList<TKeyStep>{{"x", "x", true, t, {}}, {"Bksp", "", false, {}, {}}};
+    }
+    void keysInTheCell()
+    {
+        QFETCH(QList<TKeyStep>, steps);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        w.SelectGroupByName(QStringLiteral("Dialogs"));
+        const auto menuText = [&](int item) { return w.TranslationMenu()->actions().at(item)->text().section(u'\t', 0, 0); };
+        for (const TKeyStep& step : steps) {
+            QWidget* cell = f.Editor();
+            QCOMPARE(QApplication::focusWidget(), cell);
+            if (step.Keys == QStringLiteral("^Z"))
+                QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("^Y"))
+                QTest::keyClick(cell, Qt::Key_Y, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("^+Z"))
+                QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else if (step.Keys == QStringLiteral("^S"))
+                QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("+Enter"))
+                QTest::keyClick(cell, Qt::Key_Return, Qt::ShiftModifier);
+            else if (step.Keys == QStringLiteral("Bksp"))
+                QTest::keyClick(cell, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(cell, step.Keys);
+            const QByteArray after = "after " + step.Keys.toUtf8();
+            QVERIFY2(f.Editor(), after);
+            QCOMPARE(f.Editor()->text(), step.Cell);
+            QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), step.Cell);
+            QVERIFY2(w.acSave->isEnabled() == step.Save, after);
+            QCOMPARE(menuText(0), step.Undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + step.Undo);
+            QCOMPARE(menuText(1), step.Redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + step.Redo);
+            QCOMPARE(w.acUndo->isEnabled(), !step.Undo.isEmpty());
+            QCOMPARE(w.acRedo->isEnabled(), !step.Redo.isEmpty());
+        }
+        // Exit asks exactly while Save is enabled.
+        const qsizetype shown = f.Dialogs.Shown.size();
+        f.Dialogs.Answer(QMessageBox::No);
+        QVERIFY(w.close());
+        QCOMPARE(f.Dialogs.Shown.size() > shown, steps.constLast().Save);
+    }
+
+    // Undo in the cell goes on into the steps before the cell's typing; an
+    // undone step shows its group and row.
+    void undoInTheCellReachesEarlierSteps()
     {
         TMainWindowFixture f;
         TScriptedFileDialogs files;
@@ -150,13 +228,10 @@ private slots:
         Type(f, QStringLiteral("!"));
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
         QCOMPARE(f.History().count(), 2);
-        while (f.Editor()->isUndoAvailable()) {
-            QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(f.To().GetValue(Main, Title), f.Editor()->text());
-        }
-        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
-        QVERIFY(w.acSave->isEnabled());
         QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
+        QCOMPARE(f.Editor()->text(), QStringLiteral("Otsikko"));
+        QVERIFY(w.acSave->isEnabled());
         QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QString());
         QCOMPARE(f.CurrentGroupName(), QStringLiteral("Dialogs"));
@@ -170,6 +245,29 @@ private slots:
         f.Dialogs.Answer(QMessageBox::Yes);
         w.acOpen->trigger();
         QCOMPARE(f.History().count(), 0);
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // The cell's context menu offers the window's Undo and Redo.
+    void contextMenuOfTheCell()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        w.SelectGroupByName(QStringLiteral("Dialogs"));
+        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        QWidget* viewport = f.Editor()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), viewport->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(viewport, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0), w.acUndo);
+        QCOMPARE(menu->actions().at(1), w.acRedo);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("&Undo typing in Dialogs/OK"));
+        menu->actions().at(0)->trigger();
+        menu->close();
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QString());
+        QCOMPARE(f.Editor()->text(), QString());
         QVERIFY(!w.acSave->isEnabled());
     }
 
