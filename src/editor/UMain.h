@@ -139,8 +139,12 @@ public:
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
-    // At start: asks whether to recover journals left by an editor that did not close.
+    // At start, before the files named on the command line are opened: asks
+    // whether to recover journals left by an editor that did not close.
     void OfferRecovery();
+    // Whether the recovered changes stay instead of the translation named at
+    // start: they do when it is the file they were made to, else the user decides.
+    bool KeepRecovered(const QString& Translation);
     // Offers to reload the translation when its file changed on disk.
     void CheckFileOnDisk();
     // Opens a previous version as the unsaved translation.

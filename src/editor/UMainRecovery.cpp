@@ -7,6 +7,7 @@
 #include "settings/UTargetIni.h"
 #include "settings/UTargetMemory.h"
 #include "storage/UBackups.h"
+#include "storage/UFileNames.h"
 #include "storage/URecoveryJournal.h"
 #include "ui/UDialogs.h"
 #include "ui/URestoreVersion.h"
@@ -67,6 +68,21 @@ void TfrmMain::OfferRecovery()
                        TMsgDlgType::mtInformation, QMessageBox::Ok);
         return;
     }
+}
+
+bool TfrmMain::KeepRecovered(const QString& Translation)
+{
+    if (!FSession->IsModified())
+        return false;
+    const QString recovered = FSession->File().Path();
+    if (SameFile(recovered, Translation))
+        return true;
+    const QString question = QStringLiteral("The recovered changes to %1 are not saved. Open %2 instead and lose them?")
+                                 .arg(recovered.isEmpty() ? QStringLiteral("a new translation") : recovered,
+                                      Translation);
+    return AskTitled(QStringLiteral("Recover Translation"), question, QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::No)
+        != QMessageBox::Yes;
 }
 
 // ---- Previous versions and files changed on disk

@@ -186,8 +186,8 @@ void TTranslationSession::ReadTo(const QString& path)
 {
     FTo = ReadTable(path, FTo->KeepEmpty);
     FHistory->clear();
-    DiscardJournal();
-    FTableFromFile = true;
+    // Clearing an empty history leaves it unsaved, as after a recovery.
+    MarkSaved();
     FFile.Watch(path);
 }
 

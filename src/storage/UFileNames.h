@@ -17,3 +17,7 @@ QString TranslationFilter(const QString& extension);
 
 // True when path names an existing file; a folder is no file.
 bool FileExists(const QString& path);
+
+// Whether two paths name one file: through links and relative parts while it
+// exists, else by their absolute paths.
+bool SameFile(const QString& a, const QString& b);

@@ -492,6 +492,60 @@ private slots:
         QVERIFY(Journals().isEmpty());
     }
 
+    // Started with a translation on the command line, as a launcher starts
+    // the editor: the recovery question comes first, and the named file
+    // replaces recovered changes only when the user says so.
+    void recoveryBeforeTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("named"); // the file on the command line, in lang/
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<QString>("title"); // Main/Title afterwards
+        QTest::addColumn<bool>("unsaved");
+        using Answers = QList<QMessageBox::StandardButton>;
+        QTest::newRow("recovered file") << "fi.xml" << Answers{QMessageBox::Yes} << "Otsikko!" << true;
+        QTest::newRow("other file, recovered kept")
+            << "en.xml" << Answers{QMessageBox::Yes, QMessageBox::No} << "Otsikko!" << true;
+        QTest::newRow("other file opened") << "en.xml" << Answers{QMessageBox::Yes, QMessageBox::Yes} << "Caption"
+                                           << false;
+        QTest::newRow("recovery declined") << "fi.xml" << Answers{QMessageBox::No} << "Otsikko" << false;
+    }
+    void recoveryBeforeTheCommandLine()
+    {
+        QFETCH(QString, named);
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(QString, title);
+        QFETCH(bool, unsaved);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        f.WriteLanguageFile(QStringLiteral("lang/en.xml"), {{"Main", {{"Title", "Caption"}}}});
+        ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("!"));
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Shown.clear();
+        for (const QMessageBox::StandardButton answer : answers)
+            f.Dialogs.Answer(answer);
+        TfrmMain& w = f.Show();
+        w.OpenAtStart(f.Folder() + QStringLiteral("lang/") + named, {});
+        const QStringList texts = f.Dialogs.Texts();
+        QCOMPARE(texts.size(), answers.size());
+        QCOMPARE(f.Dialogs.Shown.at(0).Title, QStringLiteral("Recover Translation"));
+        if (answers.size() > 1) {
+            QCOMPARE(texts.at(1), QStringLiteral("The recovered changes to %1 are not saved. Open %2 instead and "
+                                                 "lose them?")
+                                      .arg(f.Folder() + QStringLiteral("lang/fi.xml"),
+                                           f.Folder() + QStringLiteral("lang/en.xml")));
+            QCOMPARE(f.Dialogs.Shown.at(1).Default, QMessageBox::No);
+        }
+        QCOMPARE(f.To().GetValue(Main, Title), title);
+        QCOMPARE(w.acSave->isEnabled(), unsaved);
+        QCOMPARE(w.sgMain->Cells(2, 1), title);
+        // Unsaved changes keep their journal; declined ones are kept for one more look.
+        QCOMPARE(Journals().size(), unsaved ? 1 : 0);
+        QCOMPARE(Declined().size(), answers.constFirst() == QMessageBox::No ? 1 : 0);
+    }
+
     // Declined changes get one more look at the next start, unless a save of
     // their translation made them out of date first.
     void declinedRecoveryIsKeptForOneMoreLook_data()
