@@ -132,6 +132,14 @@ constexpr TRuleDefinition Rules[CheckRuleCount] = {
      CheckPunctuation},
     {TCheckRule::SameAsReference, u"same-as-reference", u"Translation differs from the reference",
      TCheckSeverity::Note, CheckSameAsReference},
+    {TCheckRule::DisagreesWithLanguages, u"disagrees-with-languages",
+     u"Marks as in most other languages where the reference agrees", TCheckSeverity::Warning, nullptr},
+    {TCheckRule::ReferenceSuspect, u"reference-suspect", u"Reference marked as most languages",
+     TCheckSeverity::Note, nullptr},
+    {TCheckRule::AcceleratorClash, u"accelerator-clash", u"Accelerator letters unique within a group",
+     TCheckSeverity::Warning, nullptr},
+    {TCheckRule::TooWide, u"too-wide", u"Translation not far wider than every other language",
+     TCheckSeverity::Note, nullptr},
 };
 
 const TRuleDefinition& Definition(TCheckRule rule)
@@ -154,6 +162,11 @@ QString CheckRuleTitle(TCheckRule rule)
 TCheckSeverity CheckRuleSeverity(TCheckRule rule)
 {
     return Definition(rule).Severity;
+}
+
+TCheckProblem RuleProblem(TCheckRule rule, QString message)
+{
+    return {rule, CheckRuleSeverity(rule), std::move(message)};
 }
 
 QString CheckSeverityName(TCheckSeverity severity)
@@ -195,7 +208,7 @@ std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView t
         return problems;
     const TScannedText scannedReference(reference), scannedTranslation(translation);
     for (const TRuleDefinition& rule : Rules) {
-        if (disabled.test(size_t(rule.Rule)))
+        if (!rule.Check || disabled.test(size_t(rule.Rule)))
             continue;
         if (std::optional<QString> message = rule.Check(scannedReference, scannedTranslation))
             problems.push_back({rule.Rule, rule.Severity, std::move(*message)});

@@ -11,9 +11,23 @@
 
 enum class TCheckSeverity { Error, Warning, Note };
 
-// The rules in the order their problems are reported.
-enum class TCheckRule { Placeholders, Accelerator, LineBreaks, Whitespace, Punctuation, SameAsReference };
-constexpr int CheckRuleCount = 6;
+// The rules in the order their problems are reported. Those from
+// DisagreesWithLanguages on read more than one row's two texts: the row in
+// the other languages of the folder (check/ULanguageVote.h) or the other rows
+// of the section (check/UAcceleratorClash.h); CheckTranslation skips them.
+enum class TCheckRule {
+    Placeholders,
+    Accelerator,
+    LineBreaks,
+    Whitespace,
+    Punctuation,
+    SameAsReference,
+    DisagreesWithLanguages,
+    ReferenceSuspect,
+    AcceleratorClash,
+    TooWide
+};
+constexpr int CheckRuleCount = 10;
 
 struct TCheckProblem {
     TCheckRule Rule;
@@ -31,6 +45,8 @@ using TDisabledRules = std::bitset<CheckRuleCount>;
 QString CheckRuleId(TCheckRule rule);
 QString CheckRuleTitle(TCheckRule rule);
 TCheckSeverity CheckRuleSeverity(TCheckRule rule);
+// A problem of rule with its severity.
+TCheckProblem RuleProblem(TCheckRule rule, QString message);
 // "error", "warning" or "note".
 QString CheckSeverityName(TCheckSeverity severity);
 

@@ -127,8 +127,8 @@ void ScanMarks(QStringView text, TTextMarks& marks)
         case u'&':
             if (doubled)
                 ++i; // "&&"
-            else if (i + 1 < size && !IsSpace(text[i + 1]))
-                ++marks.Accelerators;
+            else if (i + 1 < size && !IsSpace(text[i + 1]) && marks.Accelerators++ == 0)
+                marks.FirstAccelerator = i + 1;
             break;
         case u'\n':
             ++marks.LineBreaks;
@@ -230,19 +230,21 @@ QStringView PunctuationName(TFinalPunctuation punctuation)
     return u"none";
 }
 
+char32_t NextCodePoint(QStringView text, qsizetype& i)
+{
+    const QChar c = text[i++];
+    if (c.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i++]);
+    return c.unicode();
+}
+
 namespace {
 
 bool HasLetter(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (QChar::isLetter(c))
+    for (qsizetype i = 0; i < text.size();)
+        if (QChar::isLetter(NextCodePoint(text, i)))
             return true;
-    }
     return false;
 }
 

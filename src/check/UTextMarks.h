@@ -18,6 +18,8 @@ struct TTextMarks {
     // Accelerator marks: "&" before a character that is neither white space
     // nor "&" ("&&" is a literal ampersand).
     int Accelerators = 0;
+    // Where the character of the first accelerator mark stands, or -1.
+    qsizetype FirstAccelerator = -1;
     // Line breaks; CR LF counts as one.
     int LineBreaks = 0;
 };
@@ -35,6 +37,10 @@ enum class TFinalPunctuation { None, FullStop, Colon, Exclamation, Question, Ell
 TFinalPunctuation FinalPunctuation(QStringView text);
 // "." , ":", "!", "?", "…", or "none".
 QStringView PunctuationName(TFinalPunctuation punctuation);
+
+// The code point that starts at index i of text (a lone surrogate as it is);
+// i moves past it.
+char32_t NextCodePoint(QStringView text, qsizetype& i);
 
 // Whether text holds a letter of any script outside its placeholders, as
 // ScanMarks found them: "%s" or "{0}" alone needs no translation.

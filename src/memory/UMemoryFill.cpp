@@ -113,11 +113,9 @@ TFillReport FillFromLanguageFolder(TMemoryDatabase& db, const QString& reference
     for (const QString& path : skipped)
         skippedPaths << OriginPath(path);
     const QDir folder = QFileInfo(reference).absoluteDir();
-    for (const QFileInfo& file : folder.entryInfoList({u'*' + extension}, QDir::Files, QDir::Name)) {
-        const QString path = OriginPath(file.filePath());
+    for (const QString& path : LanguageFilesIn(folder.path(), extension))
         if (path != reference && !skippedPaths.contains(path))
             others << path;
-    }
 
     TFillReport report;
     TMemoryStore store(db);

@@ -1,5 +1,8 @@
 #include "memory/UMemoryLanguages.h"
 
+#include "memory/UMemoryStore.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -93,4 +96,12 @@ QString LanguageOfFile(const QString& path, const QString& extension)
     return !extension.isEmpty() && name.endsWith(extension, Qt::CaseInsensitive) && name.size() > extension.size()
                ? name.chopped(extension.size())
                : QFileInfo(path).completeBaseName();
+}
+
+QStringList LanguageFilesIn(const QString& folder, const QString& extension)
+{
+    QStringList paths;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({u'*' + extension}, QDir::Files, QDir::Name))
+        paths << OriginPath(file.filePath());
+    return paths;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Languages reach the memory under two kinds of names: language files are
@@ -14,3 +15,7 @@ QString LanguageKey(QStringView name);
 
 // The language of a language file: its name without folder and extension.
 QString LanguageOfFile(const QString& path, const QString& extension);
+
+// The language files of folder: every file whose name ends in extension, by
+// name, each path absolute and clean as OriginPath makes it.
+QStringList LanguageFilesIn(const QString& folder, const QString& extension);

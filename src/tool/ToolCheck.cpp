@@ -2,9 +2,11 @@
 // one compiler-style line each, or as JSON.
 #include "tool/ToolCommands.h"
 
-#include "check/UCheckFile.h"
+#include "check/UCheckLanguages.h"
 #include "data/UStrStrings.h"
 #include "exchange/UExchangeUnits.h"
+#include "languages/ULanguageFolder.h"
+#include "tool/ToolLanguages.h"
 #include "tool/ToolOptions.h"
 
 #include <QJsonArray>
@@ -13,7 +15,8 @@
 
 namespace {
 
-const char* const CheckUsage = "check --globalized G --from REF TRANSLATION [--skip IDS] [--json] [--strict]";
+const char* const CheckUsage = "check --globalized G --from REF TRANSLATION [--languages DIR] [--wide-factor F] "
+                                "[--skip IDS] [--json] [--strict]";
 
 QString Counted(int count, const char* what)
 {
@@ -27,26 +30,43 @@ int RunCheck(const QStringList& args)
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("globalized"), QString(), QStringLiteral("G")},
                        {QStringLiteral("from"), QString(), QStringLiteral("REF")},
+                       {QStringLiteral("languages"), QString(), QStringLiteral("DIR")},
                        {QStringLiteral("skip"), QString(), QStringLiteral("IDS")},
                        {QStringLiteral("json"), QString()},
                        {QStringLiteral("strict"), QString()}});
+    parser.addOption(WideFactorOption());
     if (!ParseCommandLine(parser, args, {QStringLiteral("globalized"), QStringLiteral("from")}, 1, CheckUsage))
         return ExitUsage;
-    QString unknownId;
-    const std::optional<TDisabledRules> disabled =
-        DisabledRulesFromIds(parser.value(QStringLiteral("skip")).split(u','), &unknownId);
-    if (!disabled) {
-        PrintError(QStringLiteral("lingrid-tool: unknown check \"%1\" in --skip").arg(unknownId));
+    const std::optional<TDisabledRules> disabled = SkippedChecks(parser);
+    const std::optional<TVoteOptions> options = VoteOptionsOf(parser);
+    if (!disabled || !options)
         return ExitUsage;
-    }
     const QString path = parser.positionalArguments().first();
+    const QString globalizedPath = parser.value(QStringLiteral("globalized"));
+    const QString fromPath = parser.value(QStringLiteral("from"));
     TStrStrings globalized, from, to;
     globalized.KeepEmpty = true;
-    if (!LoadLanguageFile(globalized, parser.value(QStringLiteral("globalized"))) ||
-        !LoadLanguageFile(from, parser.value(QStringLiteral("from"))) || !LoadLanguageFile(to, path))
+    if (!LoadLanguageFile(globalized, globalizedPath) || !LoadLanguageFile(from, fromPath) ||
+        !LoadLanguageFile(to, path))
         return ExitUnreadable;
 
-    const std::vector<TRowProblems> rows = CheckFile(globalized, from, to, *disabled);
+    std::vector<TRowProblems> rows;
+    if (parser.isSet(QStringLiteral("languages"))) {
+        // The translation votes with the folder's other languages.
+        TLanguageFolder folder;
+        int unreadable = 0;
+        if (!ReadLanguageFolder(folder, parser.value(QStringLiteral("languages")), LanguageExtension(path),
+                                {path, fromPath, globalizedPath}, unreadable) ||
+            unreadable > 0)
+            return ExitUnreadable;
+        std::vector<const TStrStrings*> tables = folder.Tables();
+        tables.push_back(&to);
+        const int translation = int(tables.size()) - 1;
+        CheckLanguages(globalized, from, tables, std::span(&translation, 1), *disabled, *options,
+                       [&](int, TRowProblems row) { rows.push_back(std::move(row)); });
+    } else {
+        rows = CheckFile(globalized, from, to, *disabled);
+    }
     const bool json = parser.isSet(QStringLiteral("json"));
     QByteArray out;
     QJsonArray array;

@@ -18,6 +18,8 @@ int RunOrphans(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);
 int RunStats(const QStringList& args);
+// Exits 3 when an input file cannot be read, after listing the others.
+int RunOverview(const QStringList& args);
 // These two exit 3 when an input file cannot be read, 1 when the memory fails.
 int RunPretranslate(const QStringList& args);
 int RunMemory(const QStringList& args);

@@ -7,11 +7,11 @@
 #include "data/UOrphans.h"
 #include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
+#include "tool/ToolTextTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
 
 namespace {
 
@@ -44,33 +44,17 @@ QByteArray StatsJson(const TStats& stats)
 QByteArray StatsText(const TStats& stats)
 {
     const TProgressIndex& p = stats.Progress;
-    struct TRow {
-        QString Name, Translated, Total, Percent;
-    };
     const auto row = [](const QString& name, qint64 translated, qint64 total) {
-        return TRow{name, QString::number(translated), QString::number(total),
-                    QString::number(TranslatedPercent(translated, total))};
+        return QStringList{name, QString::number(translated), QString::number(total),
+                           QString::number(TranslatedPercent(translated, total))};
     };
-    std::vector<TRow> rows{{QStringLiteral("Group"), QStringLiteral("Translated"), QStringLiteral("Total"),
-                            QStringLiteral("%")}};
+    std::vector<QStringList> rows{{QStringLiteral("Group"), QStringLiteral("Translated"), QStringLiteral("Total"),
+                                   QStringLiteral("%")}};
     for (int g = 0; g < p.GroupCount(); ++g)
         rows.push_back(row(p.GroupName(g), p.GroupTotal(g) - p.GroupEmpty(g), p.GroupTotal(g)));
     rows.push_back(row(QStringLiteral("All groups"), p.Total() - p.Empty(), p.Total()));
-
-    qsizetype name = 0, translated = 0, total = 0, percent = 0;
-    for (const TRow& r : rows) {
-        name = std::max(name, r.Name.size());
-        translated = std::max(translated, r.Translated.size());
-        total = std::max(total, r.Total.size());
-        percent = std::max(percent, r.Percent.size());
-    }
-    QString text;
-    for (const TRow& r : rows)
-        text += QStringLiteral("%1  %2  %3  %4\n")
-                    .arg(r.Name.leftJustified(name), r.Translated.rightJustified(translated),
-                         r.Total.rightJustified(total), r.Percent.rightJustified(percent));
-    text += QStringLiteral("Empty: %1  Orphans: %2\n").arg(p.Empty()).arg(stats.Orphans);
-    return text.toUtf8();
+    return TextTable(rows, {1, 2, 3}) +
+           QStringLiteral("Empty: %1  Orphans: %2\n").arg(p.Empty()).arg(stats.Orphans).toUtf8();
 }
 
 } // namespace

@@ -20,8 +20,10 @@ static const char* const Usage =
     "  settings INI               print the settings INI gives, as JSON\n"
     "  expand TEXT                print TEXT with its folder placeholder expanded\n"
     "  folders                    print the program and data folders as JSON\n"
-    "  check --globalized G --from REF TRANSLATION [--skip IDS] [--json] [--strict]\n"
+    "  check --globalized G --from REF TRANSLATION [--languages DIR]\n"
+    "        [--wide-factor F] [--skip IDS] [--json] [--strict]\n"
     "                             print the problems of TRANSLATION against REF\n"
+    "                             (and against the other languages in DIR)\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"
     "                             list (or delete) the entries G does not hold\n"
     "  export --globalized G --from REF [--to TRANSLATION] --format xliff|xliff2|po\n"
@@ -32,6 +34,10 @@ static const char* const Usage =
     "                             store the finished targets of IN into TRANSLATION\n"
     "  stats GLOBALIZED TRANSLATION [--text]\n"
     "                             print how much of TRANSLATION is translated\n"
+    "  overview --globalized G [--from REF] [--extension EXT] [--wide-factor F]\n"
+    "           [--skip IDS] [--json] [--svg OUT] DIR\n"
+    "                             print how far every language file of DIR is,\n"
+    "                             as a table, JSON or an SVG bar chart\n"
     "  pretranslate --globalized G --from REF [--min-score 100] TRANSLATION\n"
     "                             fill empty rows from the translation memory\n"
     "  memory fill --from REF     add REF against every language file beside it\n"
@@ -43,8 +49,8 @@ static const char* const Usage =
     "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export, import, pretranslate and memory: 3 when an input\n"
-    "file cannot be read, and check gives 1 when it finds errors (with\n"
+    "check, orphans, export, import, overview, pretranslate and memory: 3 when\n"
+    "an input file cannot be read, and check gives 1 when it finds errors (with\n"
     "--strict also warnings).\n";
 
 void PrintError(const QString& text)
@@ -129,6 +135,8 @@ static int Run(QStringList args)
         return RunImport(args);
     if (command == QLatin1String("stats"))
         return RunStats(args);
+    if (command == QLatin1String("overview"))
+        return RunOverview(args);
     if (command == QLatin1String("pretranslate"))
         return RunPretranslate(args);
     if (command == QLatin1String("memory"))

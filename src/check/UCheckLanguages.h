@@ -1,0 +1,22 @@
+#pragma once
+
+#include "check/UCheckFile.h"
+#include "check/ULanguageVote.h"
+
+#include <functional>
+#include <span>
+
+// Checks the rows of globalized in several translations at once: every rule,
+// the vote of the other languages and accelerator clashes included. Each row
+// is looked up and scanned once in every translation, so checking all of a
+// folder's languages costs what checking one against all of them does.
+//
+// translations: every language's table (not the reference's); checked: the
+// indexes of those whose problems are wanted. `found` is given the
+// translation's index and each row with problems, its problems in rule
+// order, section by section in table order. Sections without reference give
+// no problems, as in CheckFile.
+void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
+                    std::span<const TStrStrings* const> translations, std::span<const int> checked,
+                    TDisabledRules disabled, const TVoteOptions& options,
+                    const std::function<void(int translation, TRowProblems row)>& found);
