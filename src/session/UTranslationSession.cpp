@@ -64,8 +64,6 @@ public:
         if (typing->FRow != FRow)
             return false;
         FAfter = typing->FAfter;
-        // Typed back to the text before: no step, and the history may be back at its saved state.
-        setObsolete(FAfter == FBefore);
         return true;
     }
 

@@ -88,9 +88,10 @@ class TestHistoryWindow : public QObject {
         return w;
     }
 
-    void Type(TMainWindowFixture& f, const QString& text)
+    // Types into the first row of the group.
+    void Type(TMainWindowFixture& f, const QString& text, const QString& group = Main)
     {
-        f.Window->SelectGroupByName(Main);
+        f.Window->SelectGroupByName(group);
         QTest::keyClicks(f.Editor(), text);
     }
 
@@ -171,8 +172,9 @@ private slots:
                                {"!", "Test!", true, t, {}},   {"^Z", "Test", false, t, t},
                                {"^Z", "", true, {}, t},       {"^Y", "Test", false, t, t},
                                {"^Y", "Test!", true, t, {}},  {"^Z", "Test", false, t, t}};
+        // Typing a text and deleting it again is a change; its undo is not.
         QTest::newRow("typed and deleted")
-            << QList<TKeyStep>{{"x", "x", true, t, {}}, {"Bksp", "", false, {}, {}}};
+            << QList<TKeyStep>{{"x", "x", true, t, {}}, {"Bksp", "", true, t, {}}, {"^Z", "", false, {}, t}};
     }
     void keysInTheCell()
     {
@@ -223,8 +225,7 @@ private slots:
         TMainWindowFixture f;
         TScriptedFileDialogs files;
         TfrmMain& w = ShowWithFinnish(f, files);
-        w.SelectGroupByName(QStringLiteral("Dialogs"));
-        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        Type(f, QStringLiteral("Joo"), QStringLiteral("Dialogs"));
         Type(f, QStringLiteral("!"));
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
         QCOMPARE(f.History().count(), 2);
@@ -254,8 +255,7 @@ private slots:
         TMainWindowFixture f;
         TScriptedFileDialogs files;
         TfrmMain& w = ShowWithFinnish(f, files);
-        w.SelectGroupByName(QStringLiteral("Dialogs"));
-        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        Type(f, QStringLiteral("Joo"), QStringLiteral("Dialogs"));
         QWidget* viewport = f.Editor()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), viewport->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(viewport, &event);

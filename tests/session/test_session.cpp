@@ -299,11 +299,6 @@ private slots:
         expect("undo to the file", false, {true});
         session.Redo();
         expect("redo", true, {false});
-        session.SetEntry({0, 1}, QString());
-        expect("typed back to the file", false, {true});
-        QVERIFY(!session.History()->canUndo());
-        session.SetEntry({0, 1}, QStringLiteral("Lopeta"));
-        expect("typing again", true, {false});
         session.Save(false);
         expect("save", false, {true});
         session.SetEntry({1, 0}, QStringLiteral("Joo"));
