@@ -6,10 +6,13 @@
 #include "data/UStrStrings.h"
 #include "memory/UMemoryStats.h"
 #include "memory/UMemoryFill.h"
+#include "memory/UMemoryService.h"
 #include "memory/UMemoryStore.h"
 #include "memory/UMemorySuggestions.h"
+#include "memory/UPretranslate.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -165,6 +168,32 @@ void QueryFigures(TMemoryDatabase& db, TTextMaker& maker, const QStringList& tex
     PrintFigure(what + QStringLiteral(": suggestions per query"), double(found) / 600.0, QStringLiteral(""));
 }
 
+// What the suggestions panel waits for: a question through the editor's
+// service, answered on its worker thread, until the answer is back on the
+// asking thread.
+void ServiceFigures(const QString& path, TTextMaker& maker, const QStringList& texts, const QString& what)
+{
+    TMemoryService service(path);
+    service.SetLanguages(QStringLiteral("en"), QStringLiteral("de"));
+    QEventLoop loop;
+    QObject::connect(&service, &TMemoryService::SuggestionsReady, &loop, &QEventLoop::quit);
+    QObject::connect(&service, &TMemoryService::Unavailable, &loop, &QEventLoop::quit);
+    std::vector<double> waits;
+    for (int i = 0; i <= 100 && service.IsAvailable(); ++i) {
+        const QString changed = maker.Changed(texts[maker.Random().bounded(int(texts.size()))]);
+        const double ms = BestWallMs(1, [&] {
+            service.Suggest(changed, {});
+            loop.exec();
+        });
+        // The first question opens the worker's connection.
+        if (i > 0)
+            waits.push_back(ms);
+    }
+    if (!waits.empty())
+        PrintFigure(what + QStringLiteral(": one word changed, through the editor's service, median wall clock"),
+                    Median(waits), QStringLiteral("ms"));
+}
+
 void MillionSegments(const QString& path, TTextMaker& maker, int sources, const QString& what)
 {
     TMemoryDatabase db(path);
@@ -172,6 +201,7 @@ void MillionSegments(const QString& path, TTextMaker& maker, int sources, const 
     const double ms = BestMs(1, [&] { texts = Populate(db, maker, sources, 1000000 / sources); });
     PrintFigure(what + QStringLiteral(": storing"), ms / 1000, QStringLiteral("s"));
     QueryFigures(db, maker, texts, what);
+    ServiceFigures(path, maker, texts, what);
     PrintSize(db, what);
 }
 
@@ -216,5 +246,20 @@ LINGRID_BENCH("translation memory")
             BestMs(3, [&] { report = FillFromLanguageFolder(db, folder + "English.xml", ".xml"); });
         PrintFigure(QStringLiteral("fill again, nothing changed (target <= 100)"), againMs, QStringLiteral("ms"));
         PrintSize(db, QStringLiteral("40 languages x 5,000 entries"));
+
+        // Fill From Memory runs on the window's thread: every row of a new
+        // translation has the same text in the memory.
+        TStrStrings globalized, reference, translation;
+        globalized.KeepEmpty = true;
+        globalized.LoadFromFile(folder + "English.xml");
+        reference.LoadFromFile(folder + "English.xml");
+        std::vector<TPretranslation> found;
+        const double pretranslateMs = BestMs(3, [&] {
+            found = Pretranslations(db, globalized, reference, translation, QStringLiteral("English"),
+                                    QStringLiteral("Lang1"));
+        });
+        PrintFigure(QStringLiteral("Fill From Memory: 5,000 empty rows of 40 languages x 5,000 entries"),
+                    pretranslateMs, QStringLiteral("ms"));
+        PrintFigure(QStringLiteral("  rows filled"), double(found.size()), QStringLiteral(""));
     }
 }

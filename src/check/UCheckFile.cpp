@@ -10,7 +10,8 @@ constexpr int PrefetchDistance = 16;
 } // namespace
 
 void CheckRows(const TEntryList& names, const TEntryList* references, const TEntryList* translations,
-               TDisabledRules disabled, const std::function<void(int, std::vector<TCheckProblem>)>& found)
+               TDisabledRules disabled, const TSpeller* spelling,
+               const std::function<void(int, std::vector<TCheckProblem>)>& found)
 {
     if (!references || !translations)
         return;
@@ -18,19 +19,20 @@ void CheckRows(const TEntryList& names, const TEntryList* references, const TEnt
         references->PrefetchLookupOf(names, e + PrefetchDistance);
         translations->PrefetchLookupOf(names, e + PrefetchDistance);
         std::vector<TCheckProblem> problems =
-            CheckTranslation(references->LookupValueOf(names, e), translations->LookupValueOf(names, e), disabled);
+            CheckTranslation(references->LookupValueOf(names, e), translations->LookupValueOf(names, e), disabled,
+                             spelling);
         if (!problems.empty())
             found(e, std::move(problems));
     }
 }
 
 std::vector<TRowProblems> CheckFile(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
-                                    TDisabledRules disabled)
+                                    TDisabledRules disabled, const TSpeller* spelling)
 {
     std::vector<TRowProblems> rows;
     for (int s = 0; s < globalized.SectionCount(); ++s) {
         const QString section = globalized.SectionName(s);
-        CheckRows(globalized.EntriesAt(s), from.GetSection(section), to.GetSection(section), disabled,
+        CheckRows(globalized.EntriesAt(s), from.GetSection(section), to.GetSection(section), disabled, spelling,
                   [&](int e, std::vector<TCheckProblem> problems) { rows.push_back({s, e, std::move(problems)}); });
     }
     return rows;

@@ -29,12 +29,13 @@ struct TCheckCounts {
 // and its translation the to-table's, both looked up by the section's and the
 // entry's name as the grid shows them. Gives only the rows with problems.
 std::vector<TRowProblems> CheckFile(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
-                                    TDisabledRules disabled = {});
+                                    TDisabledRules disabled = {}, const TSpeller* spelling = nullptr);
 
 // Checks the rows `names` shows, the reference and translation of each
 // looked up by its name; `found` is given each row with problems, in order.
 // Without references or translations no row has a problem.
 void CheckRows(const TEntryList& names, const TEntryList* references, const TEntryList* translations,
-               TDisabledRules disabled, const std::function<void(int, std::vector<TCheckProblem>)>& found);
+               TDisabledRules disabled, const TSpeller* spelling,
+               const std::function<void(int, std::vector<TCheckProblem>)>& found);
 
 TCheckCounts CountProblems(const std::vector<TRowProblems>& rows);

@@ -21,7 +21,8 @@ void InsertByRule(std::vector<TCheckProblem>& problems, TCheckProblem problem)
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
                     TDisabledRules disabled, const TVoteOptions& options,
-                    const std::function<void(int translation, TRowProblems row)>& found)
+                    const std::function<void(int translation, TRowProblems row)>& found,
+                    const TSpeller* spelling)
 {
     const bool clashes = !disabled.test(size_t(TCheckRule::AcceleratorClash));
     std::vector<const TEntryList*> lists(translations.size());
@@ -50,7 +51,7 @@ void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
             vote.Build(referenceText, texts, disabled, options);
             for (size_t c = 0; c < checked.size(); ++c) {
                 const int t = checked[c];
-                std::vector<TCheckProblem> problems = CheckTranslation(referenceText, texts[size_t(t)], disabled);
+                std::vector<TCheckProblem> problems = CheckTranslation(referenceText, texts[size_t(t)], disabled, spelling);
                 vote.Check(t, problems);
                 if (const auto clash = clashed[c].find(e); clash != clashed[c].end())
                     InsertByRule(problems, std::move(clash->second));

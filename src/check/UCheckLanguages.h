@@ -15,8 +15,10 @@
 // indexes of those whose problems are wanted. `found` is given the
 // translation's index and each row with problems, its problems in rule
 // order, section by section in table order. Sections without reference give
-// no problems, as in CheckFile.
+// no problems, as in CheckFile. spelling, when given, checks the words of
+// the checked translations.
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
                     TDisabledRules disabled, const TVoteOptions& options,
-                    const std::function<void(int translation, TRowProblems row)>& found);
+                    const std::function<void(int translation, TRowProblems row)>& found,
+                    const TSpeller* spelling = nullptr);

@@ -1,6 +1,7 @@
 #include "check/UCheckRules.h"
 
 #include "check/UTextMarks.h"
+#include "spell/USpeller.h"
 
 #include <algorithm>
 
@@ -15,7 +16,8 @@ struct TScannedText {
 };
 
 // A rule's check: the problem's message, or none when the texts agree.
-using TCheckFunction = std::optional<QString> (*)(const TScannedText& reference, const TScannedText& translation);
+using TCheckFunction = std::optional<QString> (*)(const TScannedText& reference, const TScannedText& translation,
+                                                   const TSpeller* spelling);
 
 QString Joined(const QList<QStringView>& items)
 {
@@ -28,7 +30,8 @@ QString Joined(const QList<QStringView>& items)
     return text;
 }
 
-std::optional<QString> CheckPlaceholders(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckPlaceholders(const TScannedText& reference, const TScannedText& translation,
+                                         const TSpeller*)
 {
     if (reference.Marks.Placeholders.isEmpty() && translation.Marks.Placeholders.isEmpty())
         return std::nullopt;
@@ -57,7 +60,8 @@ std::optional<QString> CheckPlaceholders(const TScannedText& reference, const TS
     return QStringLiteral("placeholders differ: ") + parts.join(u"; ");
 }
 
-std::optional<QString> CheckAccelerator(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckAccelerator(const TScannedText& reference, const TScannedText& translation,
+                                        const TSpeller*)
 {
     const int wanted = reference.Marks.Accelerators;
     const int found = translation.Marks.Accelerators;
@@ -70,7 +74,8 @@ std::optional<QString> CheckAccelerator(const TScannedText& reference, const TSc
     return std::nullopt;
 }
 
-std::optional<QString> CheckLineBreaks(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckLineBreaks(const TScannedText& reference, const TScannedText& translation,
+                                       const TSpeller*)
 {
     const int wanted = reference.Marks.LineBreaks;
     const int found = translation.Marks.LineBreaks;
@@ -79,7 +84,8 @@ std::optional<QString> CheckLineBreaks(const TScannedText& reference, const TSca
     return QStringLiteral("%1 line breaks; the reference has %2").arg(found).arg(wanted);
 }
 
-std::optional<QString> CheckWhitespace(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckWhitespace(const TScannedText& reference, const TScannedText& translation,
+                                       const TSpeller*)
 {
     const bool leading = LeadingSpace(reference.Text) != LeadingSpace(translation.Text);
     const bool trailing = TrailingSpace(reference.Text) != TrailingSpace(translation.Text);
@@ -92,7 +98,8 @@ std::optional<QString> CheckWhitespace(const TScannedText& reference, const TSca
     return std::nullopt;
 }
 
-std::optional<QString> CheckPunctuation(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckPunctuation(const TScannedText& reference, const TScannedText& translation,
+                                        const TSpeller*)
 {
     const TFinalPunctuation wanted = FinalPunctuation(reference.Text);
     const TFinalPunctuation found = FinalPunctuation(translation.Text);
@@ -102,12 +109,21 @@ std::optional<QString> CheckPunctuation(const TScannedText& reference, const TSc
         .arg(PunctuationName(found), PunctuationName(wanted));
 }
 
-std::optional<QString> CheckSameAsReference(const TScannedText& reference, const TScannedText& translation)
+std::optional<QString> CheckSameAsReference(const TScannedText& reference, const TScannedText& translation,
+                                            const TSpeller*)
 {
     if (reference.Text != translation.Text ||
         !HasLetterOutsidePlaceholders(translation.Text, translation.Marks.Placeholders))
         return std::nullopt;
     return QStringLiteral("same text as the reference; not translated?");
+}
+
+std::optional<QString> CheckSpelling(const TScannedText&, const TScannedText& translation, const TSpeller* spelling)
+{
+    if (!spelling)
+        return std::nullopt;
+    QString message = spelling->UnknownWordsMessage(translation.Text);
+    return message.isEmpty() ? std::nullopt : std::optional<QString>(std::move(message));
 }
 
 struct TRuleDefinition {
@@ -132,6 +148,7 @@ constexpr TRuleDefinition Rules[CheckRuleCount] = {
      CheckPunctuation},
     {TCheckRule::SameAsReference, u"same-as-reference", u"Translation differs from the reference",
      TCheckSeverity::Note, CheckSameAsReference},
+    {TCheckRule::Spelling, u"spelling", u"Words the spelling dictionary knows", TCheckSeverity::Note, CheckSpelling},
     {TCheckRule::DisagreesWithLanguages, u"disagrees-with-languages",
      u"Marks as in most other languages where the reference agrees", TCheckSeverity::Warning, nullptr},
     {TCheckRule::ReferenceSuspect, u"reference-suspect", u"Reference marked as most languages",
@@ -201,7 +218,7 @@ std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QStri
 }
 
 std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
-                                            TDisabledRules disabled)
+                                            TDisabledRules disabled, const TSpeller* spelling)
 {
     std::vector<TCheckProblem> problems;
     if (reference.isEmpty() || translation.isEmpty())
@@ -210,7 +227,7 @@ std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView t
     for (const TRuleDefinition& rule : Rules) {
         if (!rule.Check || disabled.test(size_t(rule.Rule)))
             continue;
-        if (std::optional<QString> message = rule.Check(scannedReference, scannedTranslation))
+        if (std::optional<QString> message = rule.Check(scannedReference, scannedTranslation, spelling))
             problems.push_back({rule.Rule, rule.Severity, std::move(*message)});
     }
     return problems;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class TSpeller;
+
 // The checks of one translated text against its reference text.
 
 enum class TCheckSeverity { Error, Warning, Note };
@@ -22,12 +24,13 @@ enum class TCheckRule {
     Whitespace,
     Punctuation,
     SameAsReference,
+    Spelling,
     DisagreesWithLanguages,
     ReferenceSuspect,
     AcceleratorClash,
     TooWide
 };
-constexpr int CheckRuleCount = 10;
+constexpr int CheckRuleCount = 11;
 
 struct TCheckProblem {
     TCheckRule Rule;
@@ -57,5 +60,6 @@ std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QStri
 // The problems of translation against reference, at most one per rule, in rule
 // order. A row with an empty translation or an empty reference has none. Cheap
 // enough to run at every keystroke; allocates only for a problem found.
+// Without a speller the spelling rule finds nothing.
 std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
-                                            TDisabledRules disabled = {});
+                                            TDisabledRules disabled = {}, const TSpeller* spelling = nullptr);

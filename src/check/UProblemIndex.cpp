@@ -24,22 +24,24 @@ void Count(TCheckCounts& counts, const TCheckCounts& group, int sign)
 }
 
 std::vector<TCheckProblem> CheckRow(const TStrStrings& from, const TStrStrings& to, const QString& section,
-                                    const QString& name, TDisabledRules disabled)
+                                    const QString& name, TDisabledRules disabled, const TSpeller* spelling)
 {
     const TEntryList* references = from.GetSection(section);
     const TEntryList* translations = to.GetSection(section);
     if (!references || !translations)
         return {};
-    return CheckTranslation(references->LookupValue(name), translations->LookupValue(name), disabled);
+    return CheckTranslation(references->LookupValue(name), translations->LookupValue(name), disabled,
+                            spelling);
 }
 
 } // namespace
 
 void TProblemIndex::Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to,
-                          TDisabledRules disabled)
+                          TDisabledRules disabled, const TSpeller* spelling)
 {
     FRows = &rows;
     FDisabled = disabled;
+    FSpelling = spelling;
     FGroups.assign(size_t(rows.GroupCount()), {});
     FCounts = {};
     for (int g = 0; g < GroupCount(); ++g)
@@ -52,7 +54,7 @@ void TProblemIndex::CheckGroup(int g, const TStrStrings& from, const TStrStrings
     TGroup& group = FGroups[size_t(g)];
     const QString& name = FRows->GroupName(g);
     // The rows come in order, so each goes to the end of the group's map.
-    CheckRows(FRows->Names(g), from.GetSection(name), to.GetSection(name), FDisabled,
+    CheckRows(FRows->Names(g), from.GetSection(name), to.GetSection(name), FDisabled, FSpelling,
               [&](int row, std::vector<TCheckProblem> problems) {
                   Count(group.Counts, problems, 1);
                   group.Problems.emplace_hint(group.Problems.end(), row, std::move(problems));
@@ -102,7 +104,7 @@ std::vector<int> TProblemIndex::EntryChanged(const TStrStrings& from, const TStr
     const std::vector<int>& groups = FRows->GroupsLike(group);
     for (const int g : groups) {
         // Rows of one name show the same texts, so they share their problems.
-        const std::vector<TCheckProblem> problems = CheckRow(from, to, FRows->GroupName(g), name, FDisabled);
+        const std::vector<TCheckProblem> problems = CheckRow(from, to, FRows->GroupName(g), name, FDisabled, FSpelling);
         for (int row = FRows->FirstRowNamed(g, name); row >= 0; row = FRows->NextRowOfSameName(g, row))
             SetProblems(FGroups[size_t(g)], row, problems);
     }

@@ -20,7 +20,8 @@
 // the to-table or the from-table changed.
 class TProblemIndex {
 public:
-    void Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled);
+    void Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled,
+               const TSpeller* spelling = nullptr);
     // Checks every group whose name matches `group` again; gives those groups.
     std::vector<int> RebuildGroup(const TStrStrings& from, const TStrStrings& to, const QString& group);
     // The value of `name` in the section of group `group` changed in either
@@ -29,6 +30,7 @@ public:
     std::vector<int> EntryChanged(const TStrStrings& from, const TStrStrings& to, int group, const QString& name);
 
     TDisabledRules Disabled() const { return FDisabled; }
+    const TSpeller* Spelling() const { return FSpelling; }
     int GroupCount() const { return int(FGroups.size()); }
     const TCheckCounts& GroupCounts(int group) const { return FGroups[size_t(group)].Counts; }
     const TCheckCounts& Counts() const { return FCounts; }
@@ -52,4 +54,5 @@ private:
     std::vector<TGroup> FGroups;
     TCheckCounts FCounts;
     TDisabledRules FDisabled;
+    const TSpeller* FSpelling = nullptr;
 };

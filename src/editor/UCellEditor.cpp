@@ -130,12 +130,10 @@ void TCellEditor::focusOutEvent(QFocusEvent* event)
 }
 
 // The standard menu's Undo and Redo would offer the document's history, which
-// the editor does not keep: the window's actions take their places. The menu
-// does not block: an undone step opens the grid's editor anew, this one goes.
-void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
+// the editor does not keep: the window's actions take their places.
+QMenu* TCellEditor::CreateContextMenu(const QPoint& pos)
 {
-    QMenu* menu = createStandardContextMenu(event->pos());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* menu = createStandardContextMenu(pos);
     for (QAction* item : menu->actions()) {
         const bool undo = item->objectName() == QLatin1String("edit-undo");
         if (!undo && item->objectName() != QLatin1String("edit-redo"))
@@ -144,7 +142,18 @@ void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
             menu->insertAction(item, action);
         menu->removeAction(item);
     }
-    menu->popup(event->globalPos());
+    return menu;
+}
+
+void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowContextMenu(CreateContextMenu(event->pos()), event->globalPos());
+}
+
+void ShowContextMenu(QMenu* menu, const QPoint& globalPos)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 bool TCellEditor::CaretCanMove(QTextCursor::MoveOperation move) const

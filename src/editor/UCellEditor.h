@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QTextCursor>
 
+class QMenu;
 class TStringGridEx;
 
 // The editor that stays open on the grid's current cell. It hands navigation
@@ -38,6 +39,9 @@ public:
     // Puts the editor on the cell: its width, and its height or more for a longer text.
     void PlaceInCell(const QRect& cell);
 
+    // The standard context menu at pos, with the window's Undo and Redo.
+    QMenu* CreateContextMenu(const QPoint& pos);
+
 signals:
     // Every change of the text but setText: typing, deleting, cutting, pasting.
     void textEdited(const QString& text);
@@ -66,3 +70,8 @@ private:
     QRect FCell;
     QString FText;
 };
+
+// Shows a context menu of the cell editor without waiting for it: Undo from
+// it opens the grid's editor anew and the menu's editor goes, which must not
+// happen below a modal menu's loop. The menu deletes itself when it closes.
+void ShowContextMenu(QMenu* menu, const QPoint& globalPos);

@@ -2,7 +2,9 @@
 #include "editor/UMain.h"
 
 #include "editor/UFindState.h"
+#include "editor/UMemoryState.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UWindowSpelling.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 #include "settings/UTargetMemory.h"
@@ -69,11 +71,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     CreateProgressDisplay();
     CreateCheckDisplay();
+    Spelling = new TWindowSpelling(*this);
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     resize(921, 514);
+    CreateMemoryDisplay();
     RestoreWindowLayout();
 }
 

@@ -28,7 +28,12 @@ class TTargetMemory;
 enum class TRecentKind;
 class TStatusPanel;
 class TStringGridEx;
+class TSuggestionsPanel;
+class TMemoryState;
+struct TFillReport;
+struct TGridRow;
 class TTranslationSession;
+class TWindowSpelling;
 enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -56,7 +61,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // (empty counts in the tree, progress in the status bar), UMainFind.cpp (find
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
 // UMainRecovery.cpp (recovery, previous versions, files changed on disk),
-// UMainExchange.cpp (import and export for translation tools).
+// UMainExchange.cpp (import and export for translation tools),
+// UMainMemory.cpp (translation memory).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -115,6 +121,8 @@ public:
     TStatusPanel* ProblemsPanel = nullptr;
     // "Checks" in "&Translation": one checkable item per rule, checked while it runs.
     QMenu* ChecksMenu = nullptr;
+    // Spelling (UWindowSpelling.h): underlines, suggestions, "Check Spelling".
+    TWindowSpelling* Spelling = nullptr;
     // Set on a group's count cell (column 1) while the group holds errors.
     static constexpr int GroupErrorsRole = Qt::UserRole + 1;
 
@@ -147,6 +155,9 @@ public:
     bool KeepRecovered(const QString& Translation);
     // Offers to reload the translation when its file changed on disk.
     void CheckFileOnDisk();
+    // The translation's file was deleted or moved away: says so, and offers
+    // to save the translation, which is unsaved from then on.
+    void ReportFileGone();
     // Opens a previous version as the unsaved translation.
     void RestoreBackup(const QString& BackupPath);
     QString IniPath() const;
@@ -176,6 +187,26 @@ public:
     // Where the cursor is and on which files, for the next Reopen Last Session.
     void StoreSession();
 
+    // The translation memory (UMainMemory.cpp): for the current row, the
+    // memory's suggestions and the rows of the same reference text translated
+    // differently, in a dock beside the grid; the memory fills in the
+    // background from the reference's language folder and each saved
+    // translation, with its progress in a status bar panel after the others.
+    TSuggestionsPanel* SuggestionsPanel = nullptr;
+    TStatusPanel* MemoryPanel = nullptr;
+    QAction* acShowSuggestions = nullptr;
+    QAction* acFillFromMemory = nullptr;
+    // Ctrl+1 … Ctrl+9: that suggestion into the current cell.
+    QList<QAction*> acInsertSuggestion;
+    void acFillFromMemoryExecute();
+    void InsertSuggestion(int Index);
+    // Asks the memory for the current row's suggestions; the panel shows the
+    // answer when it comes, or at once a note why there is none to ask for.
+    void AskSuggestions();
+    void ShowConsistency();
+    // Adds the translation just saved to the memory.
+    void MemorizeTranslation();
+
     // Window layout (UMainLayout.cpp): geometry, splitter and the column
     // widths the user dragged, per target.
     void RestoreWindowLayout();
@@ -203,12 +234,19 @@ public:
     bool MaybeDiscard(TDiscardQuestion Question);
     // Table 1: the reference; any other: the translation, as Open reads it.
     void ReadTranslation(const QString& FileName, int Table);
+    // The folders the open dialog has at hand: the language folder and the
+    // user's own folder for the target, once made; with OwnFirst (Open) the
+    // latter first while the language folder cannot be written.
+    QStringList TranslationFolders(bool OwnFirst) const;
     // Open and Translate From without the dialog.
     void OpenTranslation(const QString& path);
     void OpenReference(const QString& path);
     // The files named on the command line; each failure has its own error box.
     void OpenAtStart(const QString& Translation, const QString& Reference);
     bool WriteTranslation(bool AskOverwrite);
+    // WriteTranslation into the user's own folder for the target, asking
+    // before overwriting; the translation is kept there once written.
+    bool WriteToOwnFolder();
 
     // Navigation.
     void acPreviousGroupExecute();
@@ -325,6 +363,16 @@ private:
     void CreateHistoryActions();
     void CreateTranslationMenu();
     void CreateRecentMenus();
+    void CreateMemoryDisplay();
+    void ConnectMemory();
+    void FillMemory();
+    void ShowMemoryFilled(const TFillReport& report);
+    // Ctrl+1 … Ctrl+Count are enabled, so that a key without a suggestion reaches the cell editor.
+    void EnableInsertKeys(int Count);
+    // Why the memory cannot be asked yet (no reference, no language), else empty.
+    QString MemoryLanguagesNote() const;
+    // The current row as the memory's tables count it.
+    std::optional<TGridRow> MemoryRow() const;
     void FillRecentMenu(QMenu* Menu, TRecentKind Kind);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -351,4 +399,5 @@ private:
     std::unique_ptr<TFindState> FFind;
     std::unique_ptr<TTargetMemory> FMemory;
     bool FAskingReload = false;
+    std::unique_ptr<TMemoryState> FMemoryState;
 };

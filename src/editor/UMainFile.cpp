@@ -11,6 +11,7 @@
 #include "ui/USave.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -25,12 +26,12 @@ bool AnsweredYes(const QString& question)
         == QMessageBox::Yes;
 }
 
-// Shows the shared open dialog in the language files' folder, filtered on
-// their extension; the chosen path, or empty when the user cancelled.
-QString ChooseTranslation(TOpenDialog& dialog, const QString& expandedFolder, const QString& extension)
+// Shows the shared open dialog filtered on the language files' extension,
+// in the first of `folders`, with all of them at hand; the chosen path, or
+// empty when the user cancelled.
+QString ChooseTranslation(TOpenDialog& dialog, const QStringList& folders, const QString& extension)
 {
-    return dialog.Execute(ToFileSystemPath(expandedFolder), TranslationFilter(extension)) ? dialog.FileName()
-                                                                                        : QString();
+    return dialog.Execute(folders.first(), TranslationFilter(extension), folders) ? dialog.FileName() : QString();
 }
 
 }
@@ -47,13 +48,31 @@ void TfrmMain::acOpenExecute()
 {
     if (!MaybeDiscard(TDiscardQuestion::Open))
         return;
-    const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
+    const QString path = ChooseTranslation(*dlgOpen, TranslationFolders(true), FExtension);
     if (!path.isEmpty())
         OpenTranslation(path);
 }
 
+QStringList TfrmMain::TranslationFolders(bool OwnFirst) const
+{
+    QStringList folders{ToFileSystemPath(ExpandPath(FFolder))};
+    const QString own = FSession->OwnFolder();
+    if (!QFileInfo(own).isDir())
+        return folders;
+    // The user's work is there while the language folder takes none.
+    if (OwnFirst && !FSession->MayWriteLanguageFolder())
+        folders.prepend(own);
+    else
+        folders.append(own);
+    return folders;
+}
+
 void TfrmMain::OpenTranslation(const QString& path)
 {
+    if (FSession->OpenElsewhere(path)
+        && !AnsweredYes(path + QStringLiteral(" is open in another Lingrid window. Whichever window saves it last "
+                                              "overwrites what the other saved.\r\n\r\nOpen it here anyway?")))
+        return;
     ReadTranslation(path, ToTable);
     Memory().AddRecent(TRecentKind::Translations, path);
     SelectGroup(FCurrentGroup);
@@ -61,7 +80,7 @@ void TfrmMain::OpenTranslation(const QString& path)
 
 void TfrmMain::acTranslateFromExecute()
 {
-    const QString path = ChooseTranslation(*dlgOpen, ExpandPath(FFolder), FExtension);
+    const QString path = ChooseTranslation(*dlgOpen, TranslationFolders(false), FExtension);
     if (!path.isEmpty())
         OpenReference(path);
 }
@@ -99,19 +118,49 @@ void TfrmMain::acSaveExecute()
         acSaveAsExecute();
         return;
     }
-    WriteTranslation(false);
+    if (FSession->InOwnFolder() || FSession->MayWriteFile()) {
+        WriteTranslation(false);
+        return;
+    }
+    // Writing would be refused: the user's own folder instead, once asked.
+    const QString path = FSession->FilePath();
+    if (MessageDlg(QStringLiteral("You have no permission to write %1.\r\n\r\nSave the translation in your own "
+                                  "folder instead?\r\n%2")
+                       .arg(path, FSession->OwnFolder()),
+                   TMsgDlgType::mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes
+        && WriteToOwnFolder())
+        SetTranslateToHeader(FSession->FileName());
 }
 
 void TfrmMain::acSaveAsExecute()
 {
     TfrmSaveAs dialog;
     dialog.edtFileName->setEnabled(true);
+    // Where this user cannot write the language folder, the name goes to the user's own folder.
+    const bool own = FSession->InOwnFolder() || !FSession->MayWriteLanguageFolder();
+    if (own)
+        dialog.ShowNote(QStringLiteral("You have no permission to write to %1. The translation is saved in your own "
+                                       "folder:\n%2")
+                            .arg(FSession->LanguageFolder(), FSession->OwnFolder()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Kept whatever the writing does: a following Save goes to this name.
     FSession->SetFileName(ReplaceExtension(dialog.edtFileName->text(), FExtension));
-    if (WriteTranslation(true))
+    if (own ? WriteToOwnFolder() : WriteTranslation(true))
         SetTranslateToHeader(FSession->FileName());
+}
+
+// The translation stays in the user's own folder once it is written there;
+// a file of its name there is asked about first.
+bool TfrmMain::WriteToOwnFolder()
+{
+    const bool wasOwn = FSession->InOwnFolder();
+    FSession->SetInOwnFolder(true);
+    if (WriteTranslation(true))
+        return true;
+    FSession->SetInOwnFolder(wasOwn);
+    return false;
 }
 
 bool TfrmMain::WriteTranslation(bool AskOverwrite)
@@ -134,6 +183,7 @@ bool TfrmMain::WriteTranslation(bool AskOverwrite)
             MessageDlg(problem + QStringLiteral("\r\n\r\nSaving goes on without keeping the previous version."),
                        TMsgDlgType::mtWarning, QMessageBox::Ok);
         FSession->Save(AskOverwrite);
+        MemorizeTranslation();
         Memory().AddRecent(TRecentKind::Translations, path);
         return true;
     } catch (const std::exception& e) {
@@ -152,6 +202,9 @@ void TfrmMain::acExitExecute()
 
 void TfrmMain::FormCloseQuery(bool& CanClose)
 {
+    // A file gone since the window last looked: the translation is nowhere but here.
+    if (FSession->File().Gone())
+        FSession->FileGone();
     CanClose = MaybeDiscard(TDiscardQuestion::Close);
     // Once the window is going, no further cell edit may reach the tables.
     if (CanClose)
@@ -182,6 +235,18 @@ bool TfrmMain::MaybeDiscard(TDiscardQuestion Question)
     default:
         return false;
     }
+}
+
+void TfrmMain::ReportFileGone()
+{
+    const QString path = FSession->File().Path();
+    // Before the box, so that no second report comes while it shows.
+    FSession->FileGone();
+    if (MessageDlg(path + QStringLiteral(" was deleted or moved away by another program. The translation is still "
+                                         "open here and is now unsaved.\r\n\r\nSave it now?"),
+                   TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        acSaveExecute();
 }
 
 void TfrmMain::acDeleteOrphantsExecute()

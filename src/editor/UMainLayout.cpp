@@ -1,5 +1,6 @@
 // The main window's layout as the user left it, per target: geometry
-// (maximised included), splitter and the widths of the first two columns.
+// (maximised included), the docks' places and visibility, splitter and the
+// widths of the first two columns.
 #include "editor/UMain.h"
 
 #include "editor/UStringGridEx.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const QString GeometryName = QStringLiteral("geometry");
+const QString StateName = QStringLiteral("windowState");
 const QString SplitterName = QStringLiteral("splitter");
 // The Translate To column fills the rest of the grid: only these two are the user's.
 const QString ColumnNames[] = {QStringLiteral("idColumnWidth"), QStringLiteral("fromColumnWidth")};
@@ -21,6 +23,9 @@ void TfrmMain::RestoreWindowLayout()
     const QVariant geometry = Memory().Layout(GeometryName);
     if (geometry.isValid())
         restoreGeometry(geometry.toByteArray());
+    const QVariant state = Memory().Layout(StateName);
+    if (state.isValid())
+        restoreState(state.toByteArray());
     const QVariant splitter = Memory().Layout(SplitterName);
     if (splitter.isValid())
         Splitter1->restoreState(splitter.toByteArray());
@@ -39,6 +44,7 @@ void TfrmMain::RestoreColumnWidths()
 void TfrmMain::StoreLayout()
 {
     Memory().SetLayout(GeometryName, saveGeometry());
+    Memory().SetLayout(StateName, saveState());
     Memory().SetLayout(SplitterName, Splitter1->saveState());
     // A width the user never changed is not stored, so the ini's width keeps
     // being the default for it.

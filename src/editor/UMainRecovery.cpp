@@ -89,7 +89,13 @@ bool TfrmMain::KeepRecovered(const QString& Translation)
 
 void TfrmMain::CheckFileOnDisk()
 {
-    if (FAskingReload || !FSession->File().OfferReload())
+    if (FAskingReload)
+        return;
+    if (FSession->File().Gone()) {
+        ReportFileGone();
+        return;
+    }
+    if (!FSession->File().OfferReload())
         return;
     FAskingReload = true;
     const QString path = FSession->File().Path();

@@ -89,6 +89,11 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         if (FGrid->OnDrawCell)
             FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
+        if (FGrid->OnWavyStretches) {
+            QStyleOptionViewItem item = option;
+            initStyleOption(&item, index);
+            DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
+        }
     }
 
     // Over the icon, the cell's own tooltip (its problems); elsewhere the full

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/UCellEditor.h"
+#include "editor/UWavyUnderline.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -60,6 +61,8 @@ public:
     std::function<bool(int col, int row)> OnSelectCell;
     std::function<void(int col, int row, const QString& text)> OnSetEditText;
     std::function<void(QPainter* painter, int col, int row, const QRect& rect)> OnDrawCell;
+    // Stretches of a cell's text to underline with a red wave.
+    std::function<QList<TTextStretch>(int col, int row)> OnWavyStretches;
 
     // Called by the cell editor.
     bool HandleNavigationKey(QKeyEvent* event);

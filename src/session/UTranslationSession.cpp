@@ -2,13 +2,18 @@
 
 #include "data/ULingridError.h"
 #include "data/UOrphans.h"
+#include "data/UPrivateFiles.h"
 #include "data/UStrStrings.h"
 #include "find/USearchTables.h"
 #include "settings/UStrings.h"
+#include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
 #include "storage/UFileNames.h"
+#include "storage/UOpenMark.h"
 #include "storage/URecoveryJournal.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
@@ -101,7 +106,7 @@ private:
 TTranslationSession::TTranslationSession(QObject* parent)
     : QObject(parent), FGlobalized(std::make_unique<TStrStrings>()), FFrom(std::make_unique<TStrStrings>()),
       FTo(std::make_unique<TStrStrings>()), FHistory(new QUndoStack(this)),
-      FJournalSync(new QTimer(this))
+      FMayWrite(MayWrite), FJournalSync(new QTimer(this))
 {
     FGlobalized->KeepEmpty = true;
     Reindex(TSessionTable::Globalized);
@@ -144,7 +149,39 @@ bool TTranslationSession::IsModified() const
 
 QString TTranslationSession::FilePath() const
 {
-    return FFileName.isEmpty() ? QString() : TranslationFilePath(FFolder, FFileName, FExtension);
+    return FFileName.isEmpty() ? QString()
+                               : TranslationFilePath(FInOwnFolder ? OwnFolder() : FFolder, FFileName, FExtension);
+}
+
+// The setting need not end in a separator: the name is joined to its last part.
+QString TTranslationSession::LanguageFolder() const
+{
+    const QString folder = ToFileSystemPath(ExpandPath(FFolder));
+    return folder.left(folder.lastIndexOf(u'/') + 1);
+}
+
+QString TTranslationSession::OwnFolder() const
+{
+    return OwnTranslationFolder(FIniPath);
+}
+
+bool TTranslationSession::OpenElsewhere(const QString& path) const
+{
+    return !(FOpenMark && FOpenMark->Marks(path)) && TOpenMark::MarkedElsewhere(path);
+}
+
+void TTranslationSession::WatchFile(const QString& path)
+{
+    FFile.Watch(path);
+    if (!FOpenMark || !FOpenMark->Marks(path)) {
+        FOpenMark.reset();
+        FOpenMark = TOpenMark::Take(path);
+    }
+}
+
+void TTranslationSession::FollowFolderOf(const QString& path)
+{
+    FInOwnFolder = QFileInfo(path).absolutePath() == QDir::cleanPath(OwnFolder());
 }
 
 // ---- Verbs
@@ -168,6 +205,7 @@ void TTranslationSession::LoadFrom(const QString& path)
 void TTranslationSession::LoadTo(const QString& path)
 {
     ReadTo(path);
+    FollowFolderOf(path);
     FFileName = FileNamePart(path);
     FToTitle = FFileName;
     Update(TUpdate::OfTable(TSessionTable::To));
@@ -186,7 +224,7 @@ void TTranslationSession::ReadTo(const QString& path)
     FHistory->clear();
     // Clearing an empty history leaves it unsaved, as after a recovery.
     MarkSaved();
-    FFile.Watch(path);
+    WatchFile(path);
 }
 
 void TTranslationSession::New()
@@ -234,18 +272,31 @@ QString TTranslationSession::KeepPreviousVersion() const
 void TTranslationSession::Save(bool titled)
 {
     const QString path = FilePath();
+    if (FInOwnFolder)
+        MakePrivateFolder(OwnFolder());
     FTo->SaveToFile(path);
     TRecoveryJournal::DiscardDeclined(FIniPath, path);
     if (titled)
         FToTitle = FFileName;
-    FFile.Watch(path);
+    WatchFile(path);
     MarkSaved();
 }
 
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)
 {
     FDisabled = disabled;
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    Recheck();
+}
+
+void TTranslationSession::SetSpelling(const TSpeller* spelling)
+{
+    FSpelling = spelling;
+    Recheck();
+}
+
+void TTranslationSession::Recheck()
+{
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
     emit ChecksChanged();
 }
 
@@ -283,11 +334,23 @@ TTranslationSession::TRecovered TTranslationSession::Recover(std::unique_ptr<TRe
     FHistory->clear();
     // The recovered changes are unsaved, and this journal goes on recording them.
     FHistory->resetClean();
-    if (!header.FilePath.isEmpty())
-        FFile.Watch(header.FilePath);
+    if (!header.FilePath.isEmpty()) {
+        FollowFolderOf(header.FilePath);
+        WatchFile(header.FilePath);
+    }
     Update(TUpdate::OfTable(TSessionTable::To));
     FJournal = std::move(journal);
     return {RowOf(contents.Changes), fileGone};
+}
+
+void TTranslationSession::FileGone()
+{
+    WatchFile(FFile.Path());
+    FHistory->resetClean();
+    // A journal written over the file would replay onto nothing.
+    DiscardJournal();
+    FTableFromFile = false;
+    Journal({TUpdate::Sections, TSessionTable::To, {}, {}, DiffTables(TStrStrings(), *FTo)});
 }
 
 void TTranslationSession::DiscardJournal()
@@ -375,7 +438,7 @@ void TTranslationSession::Reindex(TSessionTable table)
         FRows.Build(*FGlobalized);
     if (table != TSessionTable::From)
         FProgress.Build(FRows, *FTo);
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled);
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
     FMatches.Invalidate();
 }
 

@@ -8,11 +8,13 @@
 #include "storage/UWatchedFile.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QTimer;
 class QUndoStack;
+class TOpenMark;
 class TRecoveryJournal;
 class TSearchTables;
 class TStrStrings;
@@ -62,8 +64,20 @@ public:
     // The translation's file name as Save uses it: the file opened, or the
     // name Save As was given; empty until then.
     QString FileName() const { return FFileName; }
-    // Where Save writes: the expanded folder joined with FileName.
+    // Where Save writes: FileName in the language folder, or in the user's
+    // own folder while the translation is kept there.
     QString FilePath() const;
+    // The expanded language folder, and the user's own folder for the target
+    // (see OwnTranslationFolder), both ending in '/'.
+    QString LanguageFolder() const;
+    QString OwnFolder() const;
+    // Whether the translation is kept in the user's own folder: it was opened
+    // from there, or saved there since this user cannot write the language folder.
+    bool InOwnFolder() const { return FInOwnFolder; }
+    void SetInOwnFolder(bool own) { FInOwnFolder = own; }
+    // Whether this user may write FilePath, and create files in the language folder.
+    bool MayWriteFile() const { return FMayWrite(FilePath()); }
+    bool MayWriteLanguageFolder() const { return FMayWrite(LanguageFolder()); }
     // What the Translate To column names: the file the table was opened from
     // or saved as; empty for a new translation. Undo and redo of a step bring
     // back the title shown with the table.
@@ -71,6 +85,9 @@ public:
     // The reference file; empty for none.
     QString FromPath() const { return FFromPath; }
     TWatchedFile& File() { return FFile; }
+    // Whether the translation at path is open in another running editor;
+    // this session's own file is not.
+    bool OpenElsewhere(const QString& path) const;
 
     // The verbs.
     void LoadGlobalized(const QString& path);
@@ -99,6 +116,10 @@ public:
     // Returns why it could not, else empty: that must not stop the save.
     [[nodiscard]] QString KeepPreviousVersion() const;
     void SetDisabledChecks(TDisabledRules disabled);
+    // The speller of the spelling rule, none to spell nothing; the caller
+    // keeps it alive while the session uses it. Checks every row again, so
+    // also after the speller learnt words.
+    void SetSpelling(const TSpeller* spelling);
     // Undo and redo a step; give the row it changed first (Index -1 for a
     // group it changed in no row), none when it changed no group.
     std::optional<TRowPos> Undo();
@@ -112,6 +133,10 @@ public:
     // translation it was written over (the file, or empty) with its changes,
     // unsaved, and its reference file; the journal goes on recording.
     TRecovered Recover(std::unique_ptr<TRecoveryJournal> journal, const TJournalContents& contents);
+    // The translation's file was deleted or moved away by another program:
+    // the translation stays, unsaved, and the journal now holds all of it,
+    // since no file does. Its absence is no news any more.
+    void FileGone();
     // The unsaved changes are given up: nothing is left to recover.
     void DiscardJournal();
 
@@ -142,11 +167,14 @@ private:
     void FilledBehind();
 
     void Update(const TUpdate& update);
+    void Recheck();
     void Reindex(TSessionTable table);
     void ReindexSections(const TTableChanges& changes);
     void Journal(const TUpdate& update);
     void MarkSaved();
     void ReadTo(const QString& path);
+    void FollowFolderOf(const QString& path);
+    void WatchFile(const QString& path);
     std::optional<TRowPos> RowOf(const TTableChanges& changes) const;
 
     QString FIniPath;
@@ -159,6 +187,7 @@ private:
     TProgressIndex FProgress;
     TProblemIndex FProblems;
     TDisabledRules FDisabled;
+    const TSpeller* FSpelling = nullptr;
     TMatchCache FMatches;
     QUndoStack* FHistory;
     std::optional<TRowPos> FLastChange;
@@ -167,8 +196,13 @@ private:
     QString FToTitle;
     QString FFromPath;
     TWatchedFile FFile;
+    // Held while the translation's file is open here (null when another editor had it first).
+    std::unique_ptr<TOpenMark> FOpenMark;
     // Whether the to-table started from the file's contents (else from empty).
     bool FTableFromFile = false;
+    bool FInOwnFolder = false;
+    // MayWrite; tests answer for folders they cannot make read-only.
+    std::function<bool(const QString&)> FMayWrite;
 
     std::unique_ptr<TRecoveryJournal> FJournal;
     bool FJournalFailed = false;

@@ -24,6 +24,17 @@ QString BackupFolder(const QString& iniPath)
         + TargetKey(iniPath) + u'/';
 }
 
+QString OwnTranslationFolder(const QString& iniPath)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/lingrid/translations/") + TargetKey(iniPath) + u'/';
+}
+
+QString OpenMarksFolder()
+{
+    return UserStateFolder() + QStringLiteral("open/");
+}
+
 QString MemoryFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/memory.sqlite");

@@ -11,5 +11,10 @@ QString TargetKey(const QString& iniPath);
 QString RecoveryFolder();
 // $XDG_DATA_HOME/lingrid/backups/<target>/.
 QString BackupFolder(const QString& iniPath);
+// $XDG_DATA_HOME/lingrid/translations/<target>/: where the translations of a
+// target go that its language folder cannot take (this user may not write there).
+QString OwnTranslationFolder(const QString& iniPath);
+// $XDG_STATE_HOME/lingrid/open/: the marks of the translations open in an editor.
+QString OpenMarksFolder();
 // $XDG_DATA_HOME/lingrid/memory.sqlite: the translation memory, one for all targets.
 QString MemoryFile();

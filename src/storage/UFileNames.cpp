@@ -2,8 +2,12 @@
 
 #include "settings/UStrings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ReplaceExtension(const QString& name, const QString& extension)
 {
@@ -38,4 +42,18 @@ bool SameFile(const QString& a, const QString& b)
     if (first.exists() && second.exists())
         return first.canonicalFilePath() == second.canonicalFilePath();
     return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+bool MayWrite(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    const bool exists = ::stat(name.constData(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return ::access(name.constData(), W_OK) == 0;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) == 0 || errno == ENOENT)
+        return true;
+    // A file of a folder that takes no new files is still written in place.
+    return exists && ::access(name.constData(), W_OK) == 0;
 }

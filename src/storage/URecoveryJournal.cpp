@@ -3,6 +3,7 @@
 #include "data/ULingridError.h"
 #include "data/UPrivateFiles.h"
 #include "settings/UUserFolders.h"
+#include "storage/UEditorLock.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -41,16 +42,10 @@ QString JournalName(const QString& iniPath, const QString& filePath, int n)
     return JournalPrefix(iniPath, filePath) + QString::number(n) + JournalSuffix;
 }
 
-// The lock of a journal, or null when another editor holds it. A lock is only
-// stale when its editor is gone: an editor may run for days.
+// The lock of a journal, or null when another editor holds it.
 std::unique_ptr<QLockFile> TryLock(const QString& journalPath, QLockFile::LockError& error)
 {
-    auto lock = std::make_unique<QLockFile>(journalPath + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
-        return lock;
-    error = lock->error();
-    return nullptr;
+    return TryEditorLock(journalPath + QStringLiteral(".lock"), error);
 }
 
 // One record of a journal as read.

@@ -2,6 +2,7 @@
 
 #include "storage/UFileNames.h"
 
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 
 void TWatchedFile::Watch(const QString& path)
@@ -22,6 +23,11 @@ void TWatchedFile::Watch(const QString& path)
 bool TWatchedFile::ChangedOnDisk() const
 {
     return FFingerprint && FFingerprint->ChangedOnDisk(FPath);
+}
+
+bool TWatchedFile::Gone() const
+{
+    return FFingerprint && FFingerprint->Exists && !QFileInfo::exists(FPath);
 }
 
 bool TWatchedFile::OfferReload()

@@ -20,6 +20,9 @@ public:
     // The file last read or written; empty before.
     QString Path() const { return FPath; }
     bool ChangedOnDisk() const;
+    // Whether the file was there when last read or written and is gone now:
+    // deleted, or moved away.
+    bool Gone() const;
     // Whether a reload is to be offered: the file changed, and not into the
     // version whose reload the user declined. Watches a replaced file again.
     bool OfferReload();

@@ -22,6 +22,7 @@ static const char* const Usage =
     "  folders                    print the program and data folders as JSON\n"
     "  check --globalized G --from REF TRANSLATION [--languages DIR]\n"
     "        [--wide-factor F] [--skip IDS] [--json] [--strict]\n"
+    "        [--spelling [--spelling-lang L] [--words FILE]]\n"
     "                             print the problems of TRANSLATION against REF\n"
     "                             (and against the other languages in DIR)\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"

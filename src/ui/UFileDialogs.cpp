@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QUrl>
 
 namespace {
 
@@ -29,12 +30,18 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
 {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);
+    FStandardPlaces = sidebarUrls();
 }
 
-bool TOpenDialog::Execute(const QString& initialDir, const QString& filter)
+bool TOpenDialog::Execute(const QString& initialDir, const QString& filter, const QStringList& places)
 {
     FInitialDir = initialDir;
     FFilter = filter;
+    FPlaces = places;
+    QList<QUrl> sidebar = FStandardPlaces;
+    for (const QString& place : places)
+        sidebar.append(QUrl::fromLocalFile(place));
+    setSidebarUrls(sidebar);
     setNameFilter(filter);
     setDirectory(initialDir);
     if (!FFileName.isEmpty())

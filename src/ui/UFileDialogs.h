@@ -30,13 +30,15 @@ public:
     explicit TOpenDialog(QWidget* parent = nullptr);
 
     // Shows the dialog with one name filter (Qt syntax), starting at the file
-    // chosen last or, before any, in initialDir. True when a file was chosen;
+    // chosen last or, before any, in initialDir, with `places` added to the
+    // folders at hand in its side bar. True when a file was chosen;
     // FileName() is then its path. Cancelling keeps the last file.
-    bool Execute(const QString& initialDir, const QString& filter);
+    bool Execute(const QString& initialDir, const QString& filter, const QStringList& places = {});
 
     QString FileName() const { return FFileName; }
     QString InitialDir() const { return FInitialDir; }
     QString Filter() const { return FFilter; }
+    QStringList Places() const { return FPlaces; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,4 +51,6 @@ private:
     QString FFileName;
     QString FInitialDir;
     QString FFilter;
+    QStringList FPlaces;
+    QList<QUrl> FStandardPlaces;
 };

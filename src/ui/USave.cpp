@@ -54,6 +54,21 @@ TfrmSaveAs::TfrmSaveAs(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmSaveAs::ShowNote(const QString& text)
+{
+    if (!lblNote) {
+        lblNote = new QLabel(this);
+        lblNote->setWordWrap(true);
+        lblNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    lblNote->setText(text);
+    constexpr int Top = 97;
+    const int height = lblNote->heightForWidth(362);
+    lblNote->setGeometry(6, Top, 362, height);
+    lblNote->show();
+    setFixedSize(375, Top + height + 8);
+}
+
 void TfrmSaveAs::edtFileNameChange()
 {
     btnOK->setEnabled(!edtFileName->text().isEmpty());

@@ -26,6 +26,11 @@ public:
     QLabel* Label1;
     QLineEdit* edtAuthors;
 
+    // A line under the buttons that tells where the name will be saved; the
+    // dialog grows to hold it. None unless shown.
+    QLabel* lblNote = nullptr;
+    void ShowNote(const QString& text);
+
 public slots:
     void edtFileNameChange();
 

@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(Ids(CheckTranslation(u"&Save %d files.", u"Speichere Dateien", *disabled)),
                  QStringLiteral("accelerator"));
 
-        QVERIFY(!DisabledRulesFromIds({"accelerator", "spelling"}, &unknown));
-        QCOMPARE(unknown, QStringLiteral("spelling"));
+        QVERIFY(!DisabledRulesFromIds({"accelerator", "grammar"}, &unknown));
+        QCOMPARE(unknown, QStringLiteral("grammar"));
         // Every id the table names is accepted back.
         for (int r = 0; r < CheckRuleCount; ++r)
             QVERIFY(DisabledRulesFromIds({CheckRuleId(TCheckRule(r))}));

@@ -61,8 +61,33 @@ private slots:
                           R"("section":"Main","severity":"error"}])"
                           "\n")
             << QByteArray("T: 1 error, 0 warnings, 0 notes\n");
-        QTest::newRow("unknown check") << QStringList{"--skip", "spelling"} << Translation << 2 << QByteArray()
-                                       << QByteArray("lingrid-tool: unknown check \"spelling\" in --skip\n");
+        QTest::newRow("unknown check") << QStringList{"--skip", "grammar"} << Translation << 2 << QByteArray()
+                                       << QByteArray("lingrid-tool: unknown check \"grammar\" in --skip\n");
+        // Spelling: the language from the file's name (Deutsch), or as given.
+        const QString german = Fixture("Deutsch.xml");
+        const QByteArray fernshen = "T: Main/Quit: note: spelling: unknown word \"Fernshen\" (Fernsehen?)\n";
+        QTest::newRow("spelling")
+            << QStringList{"--spelling", "--skip", "same-as-reference"} << german << 0
+            << "T: Main/Title: note: spelling: unknown word \"Lingrid\" (Ingrid?)\n" + fernshen
+            << QByteArray("T: 0 errors, 0 warnings, 2 notes\n");
+        QTest::newRow("spelling with a project word list")
+            << QStringList{"--spelling", "--words", Fixture("words.txt"), "--spelling-lang", "de_DE"} << german << 0
+            << "T: Main/Title: note: same-as-reference: same text as the reference; not translated?\n" + fernshen
+            << QByteArray("T: 0 errors, 0 warnings, 2 notes\n");
+        QTest::newRow("spelling only when asked") << QStringList{"--skip", "same-as-reference"} << german << 0
+                                                  << QByteArray() << QByteArray("T: 0 errors, 0 warnings, 0 notes\n");
+        QTest::newRow("spelling skipped") << QStringList{"--spelling", "--skip", "same-as-reference,spelling"}
+                                          << german << 0 << QByteArray()
+                                          << QByteArray("T: 0 errors, 0 warnings, 0 notes\n");
+        QTest::newRow("spelling without a language")
+            << QStringList{"--spelling"} << Translation << 2 << QByteArray()
+            << QByteArray("T: the file's name names no language; give one with --spelling-lang\n");
+        QTest::newRow("spelling without a dictionary")
+            << QStringList{"--spelling", "--spelling-lang", "xx"} << german << 1 << QByteArray()
+            << QByteArray("lingrid-tool: no spelling dictionary for \"xx\" on this system\n");
+        QTest::newRow("word list without spelling")
+            << QStringList{"--words", Fixture("words.txt")} << german << 2 << QByteArray()
+            << QByteArray("lingrid-tool: --spelling-lang and --words go with --spelling\n");
         QTest::newRow("missing translation file")
             << QStringList{} << Fixture("missing.xml") << 3 << QByteArray() << QByteArray();
         QTest::newRow("broken translation file")
@@ -104,6 +129,16 @@ private slots:
         QVERIFY2(run.Err.startsWith("lingrid-tool: " + reason + "\n"), run.Err.constData());
         QCOMPARE(run.Out, QByteArray());
         QCOMPARE(run.ExitCode, 2);
+    }
+
+    void spellingWordListUnreadable()
+    {
+        const QString missing = Fixture("missing-words.txt");
+        const TToolRun run = RunTool({"check", "--globalized", Globalized, "--from", Reference, "--spelling", "--words",
+                                      missing, Fixture("Deutsch.xml")});
+        QVERIFY2(run.Err.startsWith("lingrid-tool: ") && run.Err.contains(missing.toUtf8()), run.Err.constData());
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(run.ExitCode, 3);
     }
 
     void orphansAreListedAndDeleted()

@@ -156,6 +156,12 @@ public:
     void TablesFilled() { Window->Session().FilledBehind(); }
     QUndoStack& History() { return *Window->Session().FHistory; }
     QTreeWidgetItem*& CurrentGroup() { return Window->FCurrentGroup; }
+    // The window finds nothing under folder writable, as a user without
+    // permission there would (tests may run as root, whom permissions do not bind).
+    void DenyWriting(const QString& folder)
+    {
+        Window->Session().FMayWrite = [folder](const QString& path) { return !path.startsWith(folder); };
+    }
     bool& AutoGridFocus() { return Window->FAutoGridFocus; }
 
     TScriptedDialogs Dialogs;

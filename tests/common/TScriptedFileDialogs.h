@@ -14,6 +14,7 @@ public:
         QString InitialDir;
         QString Filter;
         QString Offered;
+        QStringList Places;
     };
 
     TScriptedFileDialogs() { SetFileDialogs(this); }
@@ -24,7 +25,7 @@ public:
 
     QString Execute(TOpenDialog& dialog) override
     {
-        Shown.append({dialog.InitialDir(), dialog.Filter(), dialog.FileName()});
+        Shown.append({dialog.InitialDir(), dialog.Filter(), dialog.FileName(), dialog.Places()});
         return FAnswers.isEmpty() ? QString() : FAnswers.takeFirst();
     }
 

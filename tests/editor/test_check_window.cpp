@@ -192,8 +192,12 @@ private slots:
         QCOMPARE(dialogs.Texts().last(), QStringLiteral("No backward problem found."));
         // The items follow the menu's earlier ones.
         const QList<QAction*> items = w.TranslationMenu()->actions();
-        QVERIFY(items.size() > 3);
-        QVERIFY(items[items.size() - 3]->text().startsWith(QStringLiteral("Next P&roblem")));
+        const auto next = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+            return item->text().startsWith(QStringLiteral("Next P&roblem"));
+        });
+        QVERIFY(next != items.end() && next - items.begin() > 1);
+        QVERIFY((*(next - 1))->isSeparator());
+        QVERIFY((*(next + 1))->text().startsWith(QStringLiteral("Previous Pro&blem")));
     }
 
     void switchedOffRuleIsRemembered()

@@ -2,6 +2,7 @@
 #include "data/ULeakRegistry.h"
 #include "data/ULingridError.h"
 #include "ui/UStatusPanel.h"
+#include "ui/USuggestionsPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,9 @@ private slots:
         TMainWindowFixture f;
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
-        QCOMPARE(w.size(), QSize(921, 514));
+        // The designed client area, with the suggestions panel beside it.
+        QCOMPARE(QSize(w.centralWidget()->width(), w.height()), QSize(921, 514));
+        QCOMPARE(w.width(), w.SuggestionsPanel->geometry().right() + 1);
 
         struct TExpected {
             QAction* Action;
@@ -174,7 +177,8 @@ private slots:
         QStringList panels;
         int fixedEnd = 0;
         for (const QLabel* panel : w.StatusBar1->findChildren<QLabel*>()) {
-            if (panel == w.ProgressPanel || panel == w.ProblemsPanel)
+            if (panel == w.ProgressPanel || panel == w.ProblemsPanel || panel == w.MemoryPanel ||
+                panel->objectName() == "SpellingPanel")
                 continue;
             QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
             panels.append(panel->text());
@@ -186,6 +190,8 @@ private slots:
         QVERIFY(w.ProgressPanel->x() > fixedEnd);
         // The checks' counts come eighth, shown only while there are errors or warnings.
         QVERIFY(w.ProblemsPanel->isHidden());
+        // The memory's panel comes last, shown only while the memory fills or has something to say.
+        QVERIFY(w.MemoryPanel->isHidden());
         QCOMPARE(w.ProgressPanel->text(), QStringLiteral("0 of 11 translated (0 %), Main: 0/5"));
     }
 

@@ -1,10 +1,13 @@
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "TableText.h"
+#include "settings/UTargetMemory.h"
+#include "settings/UUserFolders.h"
 #include "ui/USave.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -74,6 +77,8 @@ public:
     int Shown = 0;
     // Whether every dialog opened with an empty, enabled name and OK disabled.
     bool OpenedFresh = true;
+    // The note under each dialog's buttons; empty for none.
+    QStringList Notes;
 
 private:
     void Poll()
@@ -84,6 +89,7 @@ private:
         ++Shown;
         OpenedFresh = OpenedFresh && dialog->edtFileName->text().isEmpty() && dialog->edtFileName->isEnabled()
                       && !dialog->btnOK->isEnabled();
+        Notes.append(dialog->lblNote && dialog->lblNote->isVisible() ? dialog->lblNote->text() : QString());
         const QString name = FNames.isEmpty() ? QString() : FNames.takeFirst();
         if (name.isEmpty()) {
             dialog->close();
@@ -98,6 +104,24 @@ private:
 };
 
 enum TCommand { OpenCommand, TranslateFromCommand };
+
+// The target with lang/de.xml (Main/Title=Titel).
+void WriteGermanTarget(TMainWindowFixture& f)
+{
+    WriteTarget(f);
+    f.WriteLanguageFile(QStringLiteral("lang/de.xml"), {{"Main", {{"Title", "Titel"}}}});
+}
+
+// The window, which may not write the language folder, with lang/de.xml open and "Neu" typed.
+TfrmMain& EditGermanReadOnly(TMainWindowFixture& f, TScriptedFileDialogs& files)
+{
+    TfrmMain& w = f.Show();
+    f.DenyWriting(Lang(f, QString()));
+    files.Choose(Lang(f, QStringLiteral("de.xml")));
+    w.acOpen->trigger();
+    Type(f, QStringLiteral("Neu"));
+    return w;
+}
 
 }
 
@@ -275,6 +299,143 @@ private slots:
         QVERIFY(saveAs.OpenedFresh);
         QCOMPARE(FileTable(Lang(f, QStringLiteral("es.xml"))), QStringLiteral("Main:Title=Zwei"));
         QVERIFY(f.Dialogs.Shown.isEmpty());
+        // A language folder the user may write keeps the dialog as it is.
+        QCOMPARE(saveAs.Notes, QStringList(2, QString()));
+    }
+
+    // Where the user may not write the language folder (an installed target),
+    // Save offers the user's own folder and Save As says it goes there; the
+    // translation stays there, and Open looks there first.
+    void readOnlyLanguageFolder()
+    {
+        TMainWindowFixture f;
+        WriteGermanTarget(f);
+        const QString de = Lang(f, QStringLiteral("de.xml"));
+        const QByteArray shipped = Bytes(de);
+        TScriptedFileDialogs files;
+        TSaveAsAnswers saveAs;
+        TfrmMain& w = EditGermanReadOnly(f, files);
+
+        const QString own = OwnTranslationFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
+        f.Dialogs.Answer(QMessageBox::Yes);
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        CompareBox(f.Dialogs.Shown[0],
+                   QStringLiteral("You have no permission to write %1.\r\n\r\nSave the translation in your own "
+                                  "folder instead?\r\n%2")
+                       .arg(de, own),
+                   QStringLiteral("Confirm"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        QCOMPARE(FileTable(own + QStringLiteral("de.xml")), QStringLiteral("Main:Title=Neu"));
+        QCOMPARE(Bytes(de), shipped);
+        QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [de.xml]"));
+        QVERIFY(!w.acSave->isEnabled());
+        QCOMPARE(w.Memory().Recent(TRecentKind::Translations).value(0), own + QStringLiteral("de.xml"));
+
+        // Kept there: Save asks no more.
+        Type(f, QStringLiteral("Zwei"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(FileTable(own + QStringLiteral("de.xml")), QStringLiteral("Main:Title=Zwei"));
+
+        saveAs.Answer(QStringLiteral("fr"));
+        w.acSaveAs->trigger();
+        QCOMPARE(saveAs.Notes, QStringList{QStringLiteral("You have no permission to write to %1. The translation is "
+                                                          "saved in your own folder:\n%2")
+                                               .arg(Lang(f, QString()), own)});
+        QCOMPARE(FileTable(own + QStringLiteral("fr.xml")), QStringLiteral("Main:Title=Zwei"));
+        QCOMPARE(w.sgMain->Cells(2, 0), QStringLiteral("Translate To [fr.xml]"));
+        QVERIFY(!QFile::exists(Lang(f, QStringLiteral("fr.xml"))));
+
+        // Open starts in the user's folder, the language folder at hand; what
+        // it opens from there is saved there.
+        files.Choose(own + QStringLiteral("de.xml"));
+        w.acOpen->trigger();
+        QCOMPARE(files.Shown.constLast().InitialDir, own);
+        QCOMPARE(files.Shown.constLast().Places, (QStringList{own, Lang(f, QString())}));
+        Type(f, QStringLiteral("Drei"));
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(FileTable(own + QStringLiteral("de.xml")), QStringLiteral("Main:Title=Drei"));
+        QCOMPARE(Bytes(de), shipped);
+    }
+
+    // Declining the user's folder, or overwriting a file of the name there,
+    // writes nothing and keeps the translation unsaved; the next Save asks again.
+    void readOnlyLanguageFolderDeclined_data()
+    {
+        QTest::addColumn<bool>("ownFileThere");
+        QTest::newRow("own folder declined") << false;
+        QTest::newRow("file there, overwrite declined") << true;
+    }
+    void readOnlyLanguageFolderDeclined()
+    {
+        QFETCH(bool, ownFileThere);
+        TMainWindowFixture f;
+        WriteGermanTarget(f);
+        const QString own = OwnTranslationFolder(f.Folder() + QStringLiteral("Lingrid.ini"));
+        const QString ownDe = own + QStringLiteral("de.xml");
+        QVERIFY(QDir().mkpath(own));
+        if (ownFileThere)
+            QVERIFY(QFile::copy(Lang(f, QStringLiteral("de.xml")), ownDe));
+        const QByteArray before = Bytes(ownDe);
+        TScriptedFileDialogs files;
+        TfrmMain& w = EditGermanReadOnly(f, files);
+        if (ownFileThere)
+            f.Dialogs.Answer(QMessageBox::Yes);
+        f.Dialogs.Answer(QMessageBox::No);
+        w.acSave->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), ownFileThere ? 2 : 1);
+        if (ownFileThere)
+            QCOMPARE(f.Dialogs.Texts().at(1), ownDe + QStringLiteral("\n\rFile Exists, Overwrite?"));
+        QCOMPARE(Bytes(ownDe), before);
+        QVERIFY(w.acSave->isEnabled());
+        f.Dialogs.Answer(QMessageBox::No);
+        w.acSave->trigger();
+        QVERIFY(f.Dialogs.Texts().constLast().startsWith(QStringLiteral("You have no permission to write ")));
+    }
+
+    // The same translation open in another editor: the second says so and
+    // opens it only when told to; once the other has let go, or for the file
+    // this window has open itself, it asks nothing.
+    void translationOpenElsewhere_data()
+    {
+        QTest::addColumn<bool>("anyway");
+        QTest::newRow("not opened") << false;
+        QTest::newRow("opened anyway") << true;
+    }
+    void translationOpenElsewhere()
+    {
+        QFETCH(bool, anyway);
+        TMainWindowFixture f;
+        WriteGermanTarget(f);
+        const QString de = Lang(f, QStringLiteral("de.xml"));
+        auto other = std::make_unique<TTranslationSession>();
+        other->SetTarget(f.Folder() + QStringLiteral("Lingrid.ini"), Lang(f, QString()), QStringLiteral(".xml"));
+        other->LoadTo(de);
+        TScriptedFileDialogs files;
+        TfrmMain& w = f.Show();
+        files.Choose(de);
+        f.Dialogs.Answer(anyway ? QMessageBox::Yes : QMessageBox::No);
+        w.acOpen->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        CompareBox(f.Dialogs.Shown[0],
+                   de + QStringLiteral(" is open in another Lingrid window. Whichever window saves it last overwrites "
+                                       "what the other saved.\r\n\r\nOpen it here anyway?"),
+                   QStringLiteral("Warning"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QCOMPARE(f.ToFileName(), anyway ? QStringLiteral("de.xml") : QString());
+        QCOMPARE(w.sgMain->Cells(2, 1), anyway ? QStringLiteral("Titel") : QString());
+
+        other.reset();
+        files.Choose(de);
+        w.acOpen->trigger();
+        files.Choose(de);
+        w.acOpen->trigger();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(f.ToFileName(), QStringLiteral("de.xml"));
+        // Now the window's own, the file is marked as open in it.
+        TTranslationSession third;
+        QVERIFY(third.OpenElsewhere(de));
     }
 
     void saveAsOntoExistingFile_data()

@@ -1,9 +1,13 @@
+#include "TChildSetup.h"
 #include "TableText.h"
-#include "storage/UFileNames.h"
 #include "data/UOrphans.h"
 #include "settings/UStrings.h"
+#include "storage/UFileNames.h"
 
 #include <QtTest>
+#include <ranges>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 class TestFileLogic : public QObject {
     Q_OBJECT
@@ -130,6 +134,54 @@ private slots:
         QVERIFY(!FileExists(dir.filePath(QStringLiteral("fr.xml"))));
         QVERIFY(!FileExists(dir.path()));
         QVERIFY(!FileExists(QString()));
+    }
+
+    // What a user without permissions may write: a folder that takes no new
+    // files still lets a writable file in it be overwritten in place. Run as
+    // a user whom permissions bind (nobody in place of root).
+    void mayWrite()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray top = QFile::encodeName(dir.path());
+        QCOMPARE(::chmod(top.constData(), 0755), 0);
+        // name, mode (0 for none), whether it may be written; folders end in '/'.
+        const QList<std::tuple<QString, int, bool>> cases{
+            {"open/", 0755, true},         {"open/new.xml", 0, true},
+            {"shut/", 0555, false},        {"shut/new.xml", 0, false},
+            {"shut/mine.xml", 0644, true}, {"shut/theirs.xml", 0444, false},
+            {"missing/new.xml", 0, true},
+        };
+        for (const auto& [name, mode, writable] : cases) {
+            if (mode == 0)
+                continue;
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            if (name.endsWith(u'/'))
+                QCOMPARE(::mkdir(path.constData(), 0700), 0);
+            else
+                QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+            QCOMPARE(::chown(path.constData(), 65534, 65534) == 0 || ::geteuid() != 0, true);
+        }
+        // The modes last: a shut folder takes no new files, root's included.
+        for (const auto& [name, mode, writable] : std::views::reverse(cases))
+            if (mode != 0)
+                QCOMPARE(::chmod(QFile::encodeName(dir.filePath(name)).constData(), mode_t(mode)), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            DropRoot();
+            int wrong = 0;
+            for (int i = 0; i < cases.size(); ++i)
+                if (MayWrite(dir.filePath(std::get<0>(cases[i]))) != std::get<2>(cases[i]))
+                    wrong = i + 1;
+            ::_exit(wrong);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("shut"))).constData(), 0755), 0);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == CannotSetUp)
+            QSKIP("this machine cannot run a process as another user");
+        QVERIFY2(WEXITSTATUS(status) == 0, qPrintable(std::get<0>(cases.value(WEXITSTATUS(status) - 1))));
     }
 
     void translationFilter()

@@ -57,7 +57,8 @@ private slots:
         QStringList items;
         for (QAction* item : w.TranslationMenu()->actions())
             items.append(item->text());
-        QCOMPARE(items, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
+        // Commands added later come after these.
+        QCOMPARE(items.mid(0, 11), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
                                      "&Go to ID...\tCtrl+G", "Only &Empty", "", "Next P&roblem\tCtrl+F8",
                                      "Previous Pro&blem\tCtrl+F7", "&Checks"}));
         QVERIFY(w.TranslationMenu()->actions().at(items.indexOf("Only &Empty"))->isCheckable());

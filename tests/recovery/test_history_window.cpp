@@ -381,6 +381,72 @@ private slots:
         QCOMPARE(f.Dialogs.Shown.size(), 1);
     }
 
+    // The file deleted or moved away behind the window: said so once, and the
+    // translation, held nowhere else now, is unsaved until it is saved again.
+    void fileGoneFromOutside_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("then"); // keep, save, or close before the window noticed
+        QTest::newRow("saved, deleted, kept") << false << false << "keep";
+        QTest::newRow("unsaved, moved away, kept") << true << true << "keep";
+        QTest::newRow("saved, deleted, saved again") << false << false << "save";
+        QTest::newRow("saved, deleted, closed at once") << false << false << "close";
+    }
+    void fileGoneFromOutside()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(bool, moved);
+        QFETCH(QString, then);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        if (unsaved)
+            Type(f, QStringLiteral("1"));
+        const QString title = f.To().GetValue(Main, Title);
+        const QString path = f.Folder() + QStringLiteral("lang/fi.xml");
+        QVERIFY(moved ? QFile::rename(path, f.Folder() + QStringLiteral("fi-moved.xml")) : QFile::remove(path));
+        const QString closeQuestion = QStringLiteral("Translation not saved! Save?");
+        if (then == QStringLiteral("close")) {
+            f.Dialogs.Answer(QMessageBox::Cancel);
+            QVERIFY(!w.close());
+            QCOMPARE(f.Dialogs.Texts(), QStringList{closeQuestion});
+            QVERIFY(w.acSave->isEnabled());
+            // Noticed now, the absence is no news.
+            QTest::qWait(50);
+            w.CheckFileOnDisk();
+            QCOMPARE(f.Dialogs.Shown.size(), 1);
+            return;
+        }
+        f.Dialogs.Answer(then == QStringLiteral("save") ? QMessageBox::Yes : QMessageBox::No);
+        QTRY_COMPARE(f.Dialogs.Shown.size(), 1);
+        QCOMPARE(f.Dialogs.Texts().at(0).section(u'\r', 0, 0),
+                 path + QStringLiteral(" was deleted or moved away by another program. The translation is still open "
+                                       "here and is now unsaved."));
+        QCOMPARE(f.Dialogs.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(f.To().GetValue(Main, Title), title);
+        if (then == QStringLiteral("save")) {
+            QVERIFY(Bytes(path).contains(title.toUtf8() + '<'));
+            QVERIFY(!w.acSave->isEnabled());
+            QVERIFY(Journals().isEmpty());
+            QCOMPARE(f.Dialogs.Shown.size(), 1);
+            return;
+        }
+        QVERIFY(w.acSave->isEnabled());
+        QCOMPARE(Journals().size(), 1);
+        // Asked once: neither the watcher nor the next activation asks again.
+        w.CheckFileOnDisk();
+        QCOMPARE(f.Dialogs.Shown.size(), 1);
+        f.Dialogs.Answer(QMessageBox::Cancel);
+        QVERIFY(!w.close());
+        QCOMPARE(f.Dialogs.Texts().constLast(), closeQuestion);
+        // A file put back at the name is news again.
+        WriteFinnish(f, QStringLiteral("Takaisin"));
+        f.Dialogs.Answer(QMessageBox::No);
+        w.CheckFileOnDisk();
+        QVERIFY(f.Dialogs.Texts().constLast().startsWith(path + QStringLiteral(" was changed by another program.")));
+    }
+
     // Six saves keep five previous versions; the command opens the chosen one unsaved.
     void previousVersions()
     {

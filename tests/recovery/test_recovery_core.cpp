@@ -7,6 +7,7 @@
 #include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
 #include "storage/UFileFingerprint.h"
+#include "storage/UOpenMark.h"
 #include "storage/URecoveryJournal.h"
 #include "storage/UTableChanges.h"
 
@@ -247,6 +248,51 @@ private slots:
         auto third = TRecoveryJournal::Start(Ini, header);
         QVERIFY(third->Path() != left[0]->Path());
         QCOMPARE(left[0]->Read().Changes.size(), size_t(1));
+    }
+
+    // A translation open in an editor is marked for as long as that editor
+    // runs: seen by another process and by a second session of the same one,
+    // by any path of the file, and no more once its editor is gone, however
+    // it went.
+    void openMarks()
+    {
+        const QString file = FHome.filePath(QStringLiteral("fi.xml"));
+        WriteBytes(file, "<settings/>");
+        const QString link = FHome.filePath(QStringLiteral("link.xml"));
+        QVERIFY(QFile::link(file, link));
+        QVERIFY(!TOpenMark::MarkedElsewhere(file));
+
+        int marked[2];
+        int done[2];
+        QVERIFY(::pipe(marked) == 0 && ::pipe(done) == 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(60);
+            auto mark = TOpenMark::Take(file);
+            const char taken = mark ? 1 : 0;
+            char go = 0;
+            // Ends without letting go, as a killed editor would.
+            ::_exit(::write(marked[1], &taken, 1) == 1 && ::read(done[0], &go, 1) == 1 ? 0 : 1);
+        }
+        char taken = 0;
+        QCOMPARE(::read(marked[0], &taken, 1), ssize_t(1));
+        QCOMPARE(taken, char(1));
+        QVERIFY(TOpenMark::MarkedElsewhere(file));
+        QVERIFY(TOpenMark::MarkedElsewhere(link));
+        QVERIFY(!TOpenMark::Take(file));
+        QCOMPARE(::write(done[1], "x", 1), ssize_t(1));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (const int fd : {marked[0], marked[1], done[0], done[1]})
+            ::close(fd);
+        QVERIFY(!TOpenMark::MarkedElsewhere(file));
+
+        auto first = TOpenMark::Take(link);
+        QVERIFY(first && first->Marks(file));
+        QVERIFY(TOpenMark::MarkedElsewhere(file));
+        QVERIFY(!TOpenMark::Take(file));
+        first.reset();
+        QVERIFY(!TOpenMark::MarkedElsewhere(file));
     }
 
     // A damaged stretch in the middle costs the records in it, and says how

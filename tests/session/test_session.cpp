@@ -274,6 +274,50 @@ private slots:
         QCOMPARE(Text(saved), Text(session.To()));
     }
 
+    // The file deleted behind a session, saved or not: the translation turns
+    // unsaved for good (no undo returns to a saved state), and its journal,
+    // replayed onto nothing, gives all of it.
+    void fileGoneLeavesEverythingInTheJournal_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("saved") << false;
+        QTest::newRow("unsaved") << true;
+    }
+    void fileGoneLeavesEverythingInTheJournal()
+    {
+        QFETCH(bool, typed);
+        TTarget target;
+        QString expected;
+        {
+            TTranslationSession session;
+            target.Start(session);
+            session.LoadTo(target.Translation);
+            if (typed)
+                session.SetEntry({0, 1}, QStringLiteral("Lopeta"));
+            QVERIFY(QFile::remove(target.Translation));
+            QVERIFY(session.File().Gone());
+            QSignalSpy clean(&session, &TTranslationSession::CleanChanged);
+            session.FileGone();
+            QCOMPARE(clean.size(), typed ? 0 : 1);
+            QVERIFY(session.IsModified());
+            QVERIFY(!session.File().Gone());
+            QVERIFY(!session.File().OfferReload());
+            if (typed) {
+                session.Undo();
+                QVERIFY(session.IsModified());
+            }
+            expected = Text(session.To());
+        }
+        auto left = TRecoveryJournal::LeftBehind(target.Ini);
+        QCOMPARE(left.size(), size_t(1));
+        const TJournalContents contents = left.front()->Read();
+        QVERIFY(!contents.Header.FromFile);
+        QCOMPARE(contents.Header.FilePath, target.Translation);
+        TStrStrings replayed;
+        ApplyTableChanges(replayed, contents.Changes);
+        QCOMPARE(Text(replayed), expected);
+    }
+
     // Modified exactly while the history is away from the saved state, with
     // a journal exactly then; CleanChanged says each change of it.
     void savedStateFollowsTheHistory()
