@@ -1,6 +1,7 @@
 // Find and filter on a large translation: 500,000 entries in 2,000 groups of
 // 250, each with a reference text and a translation, every tenth translation empty.
 #include "Bench.h"
+#include "BenchSearchTables.h"
 
 #include "data/UStrStrings.h"
 #include "rows/UProgressIndex.h"
@@ -14,24 +15,12 @@
 
 LINGRID_BENCH("find")
 {
-    constexpr int Groups = 2000;
-    constexpr int EntriesPerGroup = 250;
-    TStrStrings globalized;
-    globalized.KeepEmpty = true;
-    TStrStrings from;
-    TStrStrings to;
-    QStringList groups;
-    for (int g = 0; g < Groups; ++g) {
-        const QString group = QStringLiteral("Group%1").arg(g);
-        groups.append(group);
-        for (int e = 0; e < EntriesPerGroup; ++e) {
-            const QString name = QStringLiteral("Entry.%1.%2").arg(g).arg(e);
-            globalized.SetValue(group, name, QString());
-            from.SetValue(group, name, QStringLiteral("Reference text number %1 of group %2").arg(e).arg(g));
-            if (e % 10 != 0)
-                to.SetValue(group, name, QStringLiteral("Übersetzter Text Nummer %1 der Gruppe %2").arg(e).arg(g));
-        }
-    }
+    constexpr int Groups = TBenchSearchTables::GroupCount;
+    TBenchSearchTables source;
+    const TStrStrings& globalized = source.Globalized;
+    const TStrStrings& from = source.From;
+    TStrStrings& to = source.To;
+    const QStringList& groups = source.Groups;
     to.SetValue(groups.last(), QStringLiteral("Entry.1999.248"), QStringLiteral("Die Straße am Ende"));
     TGroupRows rows;
     rows.Build(globalized);

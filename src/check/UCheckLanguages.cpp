@@ -18,6 +18,15 @@ void InsertByRule(std::vector<TCheckProblem>& problems, TCheckProblem problem)
 
 } // namespace
 
+std::vector<TCheckProblem> RowProblems(const TRowVote& vote, QStringView reference,
+                                       std::span<const QStringView> texts, int language, TDisabledRules disabled,
+                                       const TSpeller* spelling)
+{
+    std::vector<TCheckProblem> problems = CheckTranslation(reference, texts[size_t(language)], disabled, spelling);
+    vote.Check(language, problems);
+    return problems;
+}
+
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
                     TDisabledRules disabled, const TVoteOptions& options,
@@ -51,8 +60,7 @@ void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
             vote.Build(referenceText, texts, disabled, options);
             for (size_t c = 0; c < checked.size(); ++c) {
                 const int t = checked[c];
-                std::vector<TCheckProblem> problems = CheckTranslation(referenceText, texts[size_t(t)], disabled, spelling);
-                vote.Check(t, problems);
+                std::vector<TCheckProblem> problems = RowProblems(vote, referenceText, texts, t, disabled, spelling);
                 if (const auto clash = clashed[c].find(e); clash != clashed[c].end())
                     InsertByRule(problems, std::move(clash->second));
                 if (!problems.empty())

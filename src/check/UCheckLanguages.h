@@ -6,6 +6,13 @@
 #include <functional>
 #include <span>
 
+// The problems of texts[language], one row in every language that vote was
+// built over, under every rule but accelerator-clash (which needs the
+// section), in rule order; spelling, when given, checks its words.
+std::vector<TCheckProblem> RowProblems(const TRowVote& vote, QStringView reference,
+                                       std::span<const QStringView> texts, int language, TDisabledRules disabled,
+                                       const TSpeller* spelling = nullptr);
+
 // Checks the rows of globalized in several translations at once: every rule,
 // the vote of the other languages and accelerator clashes included. Each row
 // is looked up and scanned once in every translation, so checking all of a
@@ -15,8 +22,8 @@
 // indexes of those whose problems are wanted. `found` is given the
 // translation's index and each row with problems, its problems in rule
 // order, section by section in table order. Sections without reference give
-// no problems, as in CheckFile. spelling, when given, checks the words of
-// the checked translations.
+// no problems, as in CheckFile. `spelling` spells the checked translations,
+// which are then all of its language.
 void CheckLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                     std::span<const TStrStrings* const> translations, std::span<const int> checked,
                     TDisabledRules disabled, const TVoteOptions& options,

@@ -199,6 +199,12 @@ QString CheckSeverityName(TCheckSeverity severity)
     return QStringLiteral("note");
 }
 
+bool HasErrorOrWarning(const std::vector<TCheckProblem>& problems)
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const TCheckProblem& problem) { return problem.Severity != TCheckSeverity::Note; });
+}
+
 std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QString* unknownId)
 {
     TDisabledRules disabled;

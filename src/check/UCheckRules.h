@@ -52,6 +52,8 @@ TCheckSeverity CheckRuleSeverity(TCheckRule rule);
 TCheckProblem RuleProblem(TCheckRule rule, QString message);
 // "error", "warning" or "note".
 QString CheckSeverityName(TCheckSeverity severity);
+// Whether any of the problems is an error or a warning, not just notes.
+bool HasErrorOrWarning(const std::vector<TCheckProblem>& problems);
 
 // The rules named by ids; none when an id is unknown, which then goes into
 // unknownId. Empty ids are ignored, so "a,,b" split at "," works.

@@ -1,38 +1,14 @@
 #include "check/UCheckSettings.h"
 
-#include "settings/UUserFolders.h"
+#include "settings/UTargetConf.h"
 
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
 const QString DisabledKey = QStringLiteral("DisabledChecks");
 const QString SpellingKey = QStringLiteral("CheckSpelling");
-
-// The settings of one target, in a group keyed by its ini file.
-class TTargetSettings : public QSettings {
-public:
-    explicit TTargetSettings(const QString& iniPath)
-        : QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                        + QStringLiteral("/lingrid/editor.conf"),
-                    QSettings::IniFormat)
-    {
-        beginGroup(QStringLiteral("Target-") + TargetKey(iniPath));
-        FIniPath = QFileInfo(iniPath).absoluteFilePath();
-    }
-
-    // A value stored names the target's ini file beside it, for people reading the file.
-    void Store(const QString& key, const QVariant& value)
-    {
-        setValue(QStringLiteral("IniPath"), FIniPath);
-        setValue(key, value);
-    }
-
-private:
-    QString FIniPath;
-};
+const QString StopAtNotesKey = QStringLiteral("StopAtNotes");
 
 // The key of a translation file's spelling language: its name, without folder.
 QString SpellingLanguageKey(const QString& fileName)
@@ -44,7 +20,7 @@ QString SpellingLanguageKey(const QString& fileName)
 
 TDisabledRules LoadDisabledChecks(const QString& iniPath)
 {
-    const QStringList ids = TTargetSettings(iniPath).value(DisabledKey).toStringList();
+    const QStringList ids = TTargetConf(iniPath).value(DisabledKey).toStringList();
     TDisabledRules disabled;
     // Ids of rules this version does not know are passed over, not refused.
     for (const QString& id : ids)
@@ -59,29 +35,39 @@ void SaveDisabledChecks(const QString& iniPath, TDisabledRules disabled)
     for (int r = 0; r < CheckRuleCount; ++r)
         if (disabled[size_t(r)])
             ids.append(CheckRuleId(TCheckRule(r)));
-    TTargetSettings(iniPath).Store(DisabledKey, ids);
+    TTargetConf(iniPath).Store(DisabledKey, ids);
 }
 
 bool LoadCheckSpelling(const QString& iniPath)
 {
-    return TTargetSettings(iniPath).value(SpellingKey, true).toBool();
+    return TTargetConf(iniPath).value(SpellingKey, true).toBool();
 }
 
 void SaveCheckSpelling(const QString& iniPath, bool on)
 {
-    TTargetSettings(iniPath).Store(SpellingKey, on);
+    TTargetConf(iniPath).Store(SpellingKey, on);
 }
 
 QString LoadSpellingLanguage(const QString& iniPath, const QString& fileName)
 {
-    return TTargetSettings(iniPath).value(SpellingLanguageKey(fileName)).toString();
+    return TTargetConf(iniPath).value(SpellingLanguageKey(fileName)).toString();
 }
 
 void SaveSpellingLanguage(const QString& iniPath, const QString& fileName, const QString& language)
 {
-    TTargetSettings settings(iniPath);
+    TTargetConf settings(iniPath);
     if (language.isEmpty())
         settings.remove(SpellingLanguageKey(fileName));
     else
         settings.Store(SpellingLanguageKey(fileName), language);
+}
+
+bool LoadStopAtNotes(const QString& iniPath)
+{
+    return TTargetConf(iniPath).value(StopAtNotesKey, false).toBool();
+}
+
+void SaveStopAtNotes(const QString& iniPath, bool stop)
+{
+    TTargetConf(iniPath).Store(StopAtNotesKey, stop);
 }

@@ -16,3 +16,6 @@ bool LoadCheckSpelling(const QString& iniPath);
 void SaveCheckSpelling(const QString& iniPath, bool on);
 QString LoadSpellingLanguage(const QString& iniPath, const QString& fileName);
 void SaveSpellingLanguage(const QString& iniPath, const QString& fileName, const QString& language);
+// Whether Next and Previous Problem stop at rows with notes alone, per target.
+bool LoadStopAtNotes(const QString& iniPath);
+void SaveStopAtNotes(const QString& iniPath, bool stop);

@@ -2,6 +2,7 @@
 
 #include "data/UStrStrings.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -111,6 +112,25 @@ std::vector<int> TProblemIndex::EntryChanged(const TStrStrings& from, const TStr
     return groups;
 }
 
+std::vector<int> TProblemIndex::RecheckRows(const TStrStrings& from, const TStrStrings& to,
+                                            const std::function<bool(const std::vector<TCheckProblem>&)>& concerns)
+{
+    std::vector<int> changed;
+    for (int g = 0; g < GroupCount(); ++g) {
+        TGroup& group = FGroups[size_t(g)];
+        std::vector<int> rows;
+        for (const auto& [row, problems] : group.Problems)
+            if (concerns(problems))
+                rows.push_back(row);
+        for (const int row : rows)
+            SetProblems(group, row,
+                        CheckRow(from, to, FRows->GroupName(g), FRows->Names(g).NameAt(row), FDisabled, FSpelling));
+        if (!rows.empty())
+            changed.push_back(g);
+    }
+    return changed;
+}
+
 const std::vector<TCheckProblem>* TProblemIndex::ProblemsAt(int group, int row) const
 {
     if (group < 0 || group >= GroupCount())
@@ -120,19 +140,21 @@ const std::vector<TCheckProblem>* TProblemIndex::ProblemsAt(int group, int row) 
     return it != problems.end() ? &it->second : nullptr;
 }
 
-std::optional<TRowPos> TProblemIndex::FindProblem(TRowPos from, TSearchDirection direction) const
+std::optional<TRowPos> TProblemIndex::FindProblem(TRowPos from, TSearchDirection direction, bool stopAtNotes) const
 {
     const bool forward = direction == TSearchDirection::Forward;
+    const auto stops = [&](const auto& entry) { return stopAtNotes || HasErrorOrWarning(entry.second); };
     const auto found = SearchStretches(GroupCount(), from, direction, false, [&](const TStretch& s) -> std::optional<int> {
         const auto& problems = FGroups[size_t(s.Group)].Problems;
         if (forward) {
-            const auto it = problems.lower_bound(s.Low);
+            const auto it = std::find_if(problems.lower_bound(s.Low), problems.lower_bound(s.End), stops);
             if (it != problems.end() && it->first < s.End)
                 return it->first;
         } else {
-            const auto it = problems.lower_bound(s.End);
-            if (it != problems.begin() && std::prev(it)->first >= s.Low)
-                return std::prev(it)->first;
+            const auto end = std::make_reverse_iterator(problems.lower_bound(s.Low));
+            const auto it = std::find_if(std::make_reverse_iterator(problems.lower_bound(s.End)), end, stops);
+            if (it != end)
+                return it->first;
         }
         return std::nullopt;
     });

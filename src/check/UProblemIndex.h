@@ -5,6 +5,7 @@
 #include "rows/URowPos.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     // table: every row of that name in that group (and in groups of the same
     // name) is checked again. Gives those groups.
     std::vector<int> EntryChanged(const TStrStrings& from, const TStrStrings& to, int group, const QString& name);
+    // The rows whose problems `concerns` picks are checked again, the speller
+    // having learnt a word, say: far cheaper than Build. Gives the groups
+    // whose problems changed.
+    std::vector<int> RecheckRows(const TStrStrings& from, const TStrStrings& to,
+                                 const std::function<bool(const std::vector<TCheckProblem>&)>& concerns);
 
     TDisabledRules Disabled() const { return FDisabled; }
     const TSpeller* Spelling() const { return FSpelling; }
@@ -38,8 +44,9 @@ public:
     const std::vector<TCheckProblem>* ProblemsAt(int group, int row) const;
 
     // The nearest row with a problem from `from` in `direction`, as
-    // TProgressIndex::FindEmpty searches for empty rows.
-    std::optional<TRowPos> FindProblem(TRowPos from, TSearchDirection direction) const;
+    // TProgressIndex::FindEmpty searches for empty rows. Without stopAtNotes
+    // a row with notes alone is passed over.
+    std::optional<TRowPos> FindProblem(TRowPos from, TSearchDirection direction, bool stopAtNotes = true) const;
 
 private:
     struct TGroup {

@@ -7,6 +7,8 @@
 #endif
 #include <expat.h>
 
+#include <algorithm>
+
 void KeepXmlParserInside(XML_ParserStruct* parser)
 {
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -26,4 +28,17 @@ void TParserStop::Stop(const QString& reason)
     FStopped = true;
     FReason = reason;
     XML_StopParser(FParser, XML_FALSE);
+}
+
+bool ParseWholeDocument(XML_ParserStruct* parser, const QByteArray& bytes)
+{
+    constexpr qsizetype Piece = 1 << 30;
+    for (qsizetype at = 0;; at += Piece) {
+        const qsizetype n = std::min(Piece, bytes.size() - at);
+        const bool last = at + n == bytes.size();
+        if (XML_Parse(parser, bytes.constData() + at, int(n), last) != XML_STATUS_OK)
+            return false;
+        if (last)
+            return true;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <new>
 
@@ -9,6 +10,10 @@ struct XML_ParserStruct; // expat's parser
 // outside the document is ever loaded (a reference to an external entity is
 // an error), and entity expansion stays bounded.
 void KeepXmlParserInside(XML_ParserStruct* parser);
+
+// Parses a whole document held in memory; expat takes at most INT_MAX bytes
+// at a time. False at the first error, which the parser's error code names.
+bool ParseWholeDocument(XML_ParserStruct* parser, const QByteArray& bytes);
 
 // Stops an expat parser from within its handlers, through which no exception
 // may pass: once stopped, with a reason, a handler's work no longer runs, and

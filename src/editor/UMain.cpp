@@ -72,6 +72,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateProgressDisplay();
     CreateCheckDisplay();
     Spelling = new TWindowSpelling(*this);
+    CreateLoopActions();
+    CreateLanguagesDisplay();
     ConnectTreeAndGrid();
     ConnectSession();
     dlgOpen = new TOpenDialog(this);

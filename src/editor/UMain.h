@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TLanguagesDock;
 struct TExportChoice;
 class TFindState;
 class TOpenDialog;
@@ -62,7 +64,8 @@ enum class TDiscardQuestion { New, Open, Close };
 // bar, filter, go to ID), UMainCheck.cpp (checks), UMainHistory.cpp (undo),
 // UMainRecovery.cpp (recovery, previous versions, files changed on disk),
 // UMainExchange.cpp (import and export for translation tools),
-// UMainMemory.cpp (translation memory).
+// UMainMemory.cpp (translation memory), UMainLanguages.cpp (the other
+// languages of the folder).
 //
 // Test seam: components, handlers and operations are public. The private
 // fields are reached through TMainWindowFixture (tests/common), a friend,
@@ -175,6 +178,19 @@ public:
     void ImportTranslations(const QString& path);
     void ExportForTools(const TExportChoice& choice);
 
+    // The other languages of the target's folder (UMainLanguages.cpp): the
+    // Other Languages panel beside the grid and Translation > Overview.
+    TLanguagesDock* dkLanguages = nullptr;
+    QAction* acOtherLanguages = nullptr;
+    QAction* acOverview = nullptr;
+    void acOverviewExecute();
+    // The current row in the panel, the folder and checks brought up to date.
+    void ShowLanguagesRow();
+    // A language's text into the cell under the cursor, as one step of the history.
+    void CopyLanguageText(const QString& Text);
+    // Translation > Checks > Too-Wide Factor: asks for the factor and keeps it for the target.
+    void AskWideFactor();
+
     // Recent files and the last session (UMainRecent.cpp), kept per target.
     QMenu* RecentTranslationsMenu = nullptr;
     QMenu* RecentReferencesMenu = nullptr;
@@ -276,6 +292,39 @@ public:
     // (Index -1 while there is none).
     TRowPos CursorRow() const;
 
+    // The translator's loop in "&Translation": the reference text copied into
+    // the translation (UMainLoop.cpp); Replace and Replace All in the
+    // find bar (UMainReplace.cpp); the rows whose reference text changed since
+    // they were translated (UMainChanged.cpp); Only Problems.
+    QAction* acCopyReference = nullptr;
+    QAction* acReplace = nullptr;
+    QAction* acOnlyProblems = nullptr;
+    QAction* acStopAtNotes = nullptr; // in Checks
+    QAction* acOnlyChanged = nullptr;
+    QAction* acNextChanged = nullptr;
+    QAction* acPreviousChanged = nullptr;
+    QAction* acMarkUpToDate = nullptr;
+    QAction* acCompareReference = nullptr;
+    // The status bar's panel after the specified ones: rows whose reference changed.
+    TStatusPanel* ChangedPanel = nullptr;
+    void acCopyReferenceExecute();
+    void acReplaceExecute();
+    // The match at or after the cursor in its translation replaced, then on to the next.
+    void ReplaceOne();
+    // Every match in the rows the filter shows, after the preview, as one step.
+    void ReplaceAll();
+    void acOnlyProblemsExecute();
+    void acOnlyChangedExecute();
+    void acNextChangedExecute();
+    void acPreviousChangedExecute();
+    void acMarkUpToDateExecute();
+    void acCompareReferenceExecute();
+    void CompareReference(const QString& path);
+    // The condition the filters besides Only Empty and the find text set on
+    // a row; empty while they are off.
+    std::function<bool(TRowPos)> FilterTest() const;
+    void ShowChangedCount();
+
     // Genre import.
     void StealfromTelkastOverWriteExecute();
     void StealGenrefromTelkastFillinmissingExecute();
@@ -355,6 +404,8 @@ private:
     void ConnectTreeAndGrid();
     void CreateProgressDisplay();
     void CreateCheckDisplay();
+    void CreateLanguagesDisplay();
+    QStringList NotOtherLanguages() const;
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
     void ShowEditorProblems();
@@ -362,6 +413,13 @@ private:
     void ShowGroupProgress(int Group);
     void CreateHistoryActions();
     void CreateTranslationMenu();
+    void CreateLoopActions();
+    void CreateReplace();
+    void CreateChangedDisplay();
+    QVariant RowMarks(int Entry, int Role) const;
+    QVariant ChangedMarks(int Entry, int Role) const;
+    void GotoNearestChanged(TSearchDirection direction);
+    void ShowGroupChanged(int Group);
     void CreateRecentMenus();
     void CreateMemoryDisplay();
     void ConnectMemory();

@@ -4,6 +4,7 @@
 #include "check/UCheckSettings.h"
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
+#include "editor/UNearestRow.h"
 #include "editor/UStringGridEx.h"
 #include "session/UTranslationSession.h"
 #include "ui/UDialogs.h"
@@ -154,19 +155,25 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
     if (!FCurrentGroup)
         return;
     const TProblemIndex& problems = FSession->Problems();
-    auto found = problems.FindProblem(CursorRow(), direction);
-    while (found) {
-        const QString group = FSession->Groups().GroupName(found->Group);
-        const std::vector<int>* shown = ShownRows(group);
+    GotoNearestShown(
+        *this, [&](TRowPos from) { return problems.FindProblem(from, direction, acStopAtNotes->isChecked()); },
+        direction == TSearchDirection::Forward ? QStringLiteral("No forward problem found.")
+                                               : QStringLiteral("No backward problem found."));
+}
+
+void GotoNearestShown(TfrmMain& window, const std::function<std::optional<TRowPos>(TRowPos)>& next,
+                      const QString& none)
+{
+    const TGroupRows& groups = window.Session().Groups();
+    for (auto found = next(window.CursorRow()); found; found = next(*found)) {
+        const QString group = groups.GroupName(found->Group);
+        const std::vector<int>* shown = window.ShownRows(group);
         if (!shown || std::binary_search(shown->begin(), shown->end(), found->Index)) {
-            GotoEntry(group, found->Index);
+            window.GotoEntry(group, found->Index);
             return;
         }
-        found = problems.FindProblem(*found, direction);
     }
-    MessageDlg(direction == TSearchDirection::Forward ? QStringLiteral("No forward problem found.")
-                                                      : QStringLiteral("No backward problem found."),
-               TMsgDlgType::mtInformation, QMessageBox::Ok);
+    MessageDlg(none, TMsgDlgType::mtInformation, QMessageBox::Ok);
 }
 
 void TfrmMain::SetCheckEnabled(TCheckRule Rule, bool Enabled)

@@ -175,6 +175,8 @@ void TfrmMain::GotoId(const QString& Id)
     // A filtered-out row can only be reached with the filters off.
     if (!FFind->Filter.RowShown(tables, *row)) {
         acOnlyEmpty->setChecked(false);
+        acOnlyProblems->setChecked(false);
+        acOnlyChanged->setChecked(false);
         FindBar->FilterButton->setChecked(false);
         ApplyFilter();
     }
@@ -199,8 +201,10 @@ void TfrmMain::ApplyFilter()
     FFind->Columns = FindBar->Columns();
     const bool byText = FindBar->FilterButton->isChecked() && !FFind->Matcher.IsEmpty();
     const TSearchTables tables = FSession->SearchTables();
-    if (acOnlyEmpty->isChecked() || byText)
-        FFind->Filter.Build(tables, acOnlyEmpty->isChecked(), byText ? &FFind->Matcher : nullptr, FFind->Columns);
+    const TRowTest keep = FilterTest();
+    if (acOnlyEmpty->isChecked() || byText || keep)
+        FFind->Filter.Build(tables, acOnlyEmpty->isChecked(), byText ? &FFind->Matcher : nullptr, FFind->Columns,
+                            keep);
     else
         FFind->Filter.Clear();
     // The tree shows only the groups with rows left; the current one stays

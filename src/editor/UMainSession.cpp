@@ -22,12 +22,18 @@ void TfrmMain::ConnectSession()
     });
     connect(session, &TTranslationSession::TableReplaced, this,
             [this](TSessionTable table) { Guarded([&] { TableReplaced(table); }); });
-    connect(session, &TTranslationSession::ChecksChanged, this, [this] {
+    // Any row's marks may differ.
+    const auto showAll = [this] {
         Guarded([&] {
             for (int g = 0; g < tvGroups->topLevelItemCount(); ++g)
                 ShowGroup(g);
             ShowTotals();
         });
+    };
+    connect(session, &TTranslationSession::ChecksChanged, this, showAll);
+    connect(session, &TTranslationSession::BasisChanged, this, showAll);
+    connect(session, &TTranslationSession::BasisFailed, this, [](const QString& message) {
+        MessageDlg(message, TMsgDlgType::mtWarning, QMessageBox::Ok);
     });
     connect(session, &TTranslationSession::CleanChanged, this, &TfrmMain::ShowSaved);
     connect(session, &TTranslationSession::JournalFailed, this, [](const QString& message) {
@@ -74,12 +80,14 @@ void TfrmMain::ShowGroup(int Group)
 {
     ShowGroupProgress(Group);
     ShowGroupProblems(Group);
+    ShowGroupChanged(Group);
 }
 
 void TfrmMain::ShowTotals()
 {
     ShowProgress();
     ShowProblemCounts();
+    ShowChangedCount();
     ShowEditorProblems();
     sgMain->viewport()->update();
     RestartFindCount();

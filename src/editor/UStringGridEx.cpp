@@ -4,6 +4,10 @@
 #include "editor/UGridModel.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -93,6 +97,12 @@ public:
             QStyleOptionViewItem item = option;
             initStyleOption(&item, index);
             DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
+        }
+        if (index == FGrid->PickedCell()) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
         }
     }
 
@@ -381,6 +391,7 @@ void TStringGridEx::reset()
     // The model drops its rows and with them the editor; the focus stays in the grid.
     const bool editorHadFocus = FEditor && FEditor->hasFocus();
     FEditor = nullptr;
+    FPicked = QModelIndex();
     FHoldFocus = true;
     QTableView::reset();
     FHoldFocus = false;
@@ -405,6 +416,7 @@ bool TStringGridEx::event(QEvent* event)
 void TStringGridEx::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    Pick(index.isValid() && !CanSelect(index) ? index : QModelIndex());
     if (index.isValid() && !CanSelect(index)) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
@@ -423,9 +435,80 @@ void TStringGridEx::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
 }
 
+void TStringGridEx::Pick(const QModelIndex& index)
+{
+    if (index == FPicked)
+        return;
+    const QModelIndex before = FPicked;
+    FPicked = index;
+    for (const QModelIndex& cell : {before, index})
+        if (cell.isValid())
+            viewport()->update(visualRect(cell));
+}
+
+// The editor's Ctrl+C copies a picked cell; its context menu gains the
+// window's entries.
+bool TStringGridEx::eventFilter(QObject* watched, QEvent* event)
+{
+    // Mouse events reach the editor's viewport, keys the editor.
+    if (FEditor && (watched == FEditor || watched == FEditor->viewport())) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) && FPicked.isValid()) {
+                QGuiApplication::clipboard()->setText(FPicked.data(Qt::DisplayRole).toString());
+                return true;
+            }
+            // Ctrl on its way to Ctrl+C keeps the pick.
+            const Qt::Key modifiers[] = {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_AltGr};
+            if (std::find(std::begin(modifiers), std::end(modifiers), key->key()) == std::end(modifiers))
+                Pick({});
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            Pick({});
+            break;
+        case QEvent::ContextMenu: {
+            QMenu* menu = FEditor->createStandardContextMenu();
+            ShowContextMenu(menu, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TStringGridEx::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!index.isValid())
+        return;
+    if (!CanSelect(index))
+        Pick(index);
+    auto* menu = new QMenu(this);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QAction* copy = menu->addAction(QStringLiteral("&Copy"), this, [text] { QGuiApplication::clipboard()->setText(text); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!text.isEmpty());
+    ShowContextMenu(menu, event->globalPos());
+}
+
+void TStringGridEx::ShowContextMenu(QMenu* menu, const QPoint& globalPos)
+{
+    if (!ContextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(ContextActions);
+    }
+    menu->exec(globalPos);
+    delete menu;
+}
+
 void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    Pick({});
     TCellEditor* old = FEditor;
     FEditor = nullptr;
     const bool hadFocus = hasFocus() || (old && old->hasFocus());
@@ -445,6 +528,8 @@ void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex
     FEditor = qobject_cast<TCellEditor*>(indexWidget(current));
     if (!FEditor)
         return;
+    FEditor->installEventFilter(this);
+    FEditor->viewport()->installEventFilter(this);
     FEditor->selectAll();
     if (hadFocus)
         FEditor->setFocus();

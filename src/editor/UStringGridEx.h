@@ -3,11 +3,14 @@
 #include "editor/UCellEditor.h"
 #include "editor/UWavyUnderline.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTableView>
 #include <array>
 #include <functional>
 
+class QAction;
+class QMenu;
 class TGridModel;
 class TStringGridEx;
 
@@ -57,6 +60,12 @@ public:
     // Whether the grid or its cell editor has the keyboard focus.
     bool HasFocusWithin() const;
 
+    // A read-only cell clicked is picked: it shows a frame, and Ctrl+C copies
+    // its text until the next click, key or cursor move. Invalid for none.
+    QModelIndex PickedCell() const { return FPicked; }
+    // Added to the context menus after Copy: the cells' and the cell editor's.
+    QList<QAction*> ContextActions;
+
     // Events, assigned by the window.
     std::function<bool(int col, int row)> OnSelectCell;
     std::function<void(int col, int row, const QString& text)> OnSetEditText;
@@ -80,6 +89,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void StretchLastColumn();
@@ -89,9 +100,13 @@ private:
     int FLastColumnMinimum = 0;
     void MoveByTab(bool forward);
     void MoveTo(const QModelIndex& index);
+    void Pick(const QModelIndex& index);
+    // The menu with `copy` first, then ContextActions.
+    void ShowContextMenu(QMenu* menu, const QPoint& globalPos);
 
     TGridModel* FModel;
     std::array<bool, 3> FTabStops{true, true, true};
     QPointer<TCellEditor> FEditor;
+    QPersistentModelIndex FPicked;
     bool FHoldFocus = false;
 };

@@ -271,10 +271,10 @@ void TWindowSpelling::AddToDictionary(const QString& word)
     try {
         FSpeller->AddToPersonalList(word);
     } catch (const ELingridError&) {
-        Learnt(); // accepted for this run all the same
+        Learnt(word); // accepted for this run all the same
         throw;
     }
-    Learnt();
+    Learnt(word);
 }
 
 void TWindowSpelling::IgnoreAll(const QString& word)
@@ -282,13 +282,13 @@ void TWindowSpelling::IgnoreAll(const QString& word)
     if (!FSpeller)
         return;
     FSpeller->Ignore(word);
-    Learnt();
+    Learnt(word);
 }
 
-void TWindowSpelling::Learnt()
+void TWindowSpelling::Learnt(const QString& word)
 {
     if (FHighlighter)
         FHighlighter->rehighlight();
-    FWindow.Session().SetSpelling(FSpeller.get());
+    FWindow.Session().SpellingLearnt(word);
     FWindow.sgMain->viewport()->update();
 }

@@ -57,8 +57,8 @@ private:
     void Update();
     void UseSpeller(std::unique_ptr<TSpeller> speller);
     void ShowNote(const QString& note);
-    // A word was accepted: everything spelt is spelt again.
-    void Learnt();
+    // A word was accepted: what it marked is spelt again.
+    void Learnt(const QString& word);
     void AttachToEditor();
     // The misspelt words of a shown Translate To cell.
     QList<TTextStretch> GridStretches(int col, int row) const;

@@ -396,26 +396,18 @@ TImportedFile TXliffReader::Read(const QByteArray& bytes)
     if (!FParser)
         throw std::bad_alloc();
     Setup();
-    // The whole document at once: expat takes it in pieces of at most INT_MAX bytes.
-    constexpr qsizetype Piece = 1 << 30;
-    for (qsizetype at = 0;; at += Piece) {
-        const qsizetype n = std::min(Piece, bytes.size() - at);
-        const bool last = at + n == bytes.size();
-        if (XML_Parse(FParser, bytes.constData() + at, int(n), last) != XML_STATUS_OK) {
-            const XML_Error code = XML_GetErrorCode(FParser);
-            if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
-                throw std::bad_alloc();
-            if (!FOtherVersion.isEmpty())
-                throw ELingridError(QStringLiteral("\"%1\" is XLIFF %2, which cannot be read; XLIFF 1.2, 2.0 and "
-                                                   "2.1 can")
-                                        .arg(FName, FOtherVersion));
-            const QString reason = code == XML_ERROR_ABORTED ? FStop.Reason() : QString::fromUtf8(XML_ErrorString(code));
-            throw ELingridError(QStringLiteral("\"%1\" is not an XLIFF file: %2 (line %3)")
-                                    .arg(FName, reason)
-                                    .arg(XML_GetCurrentLineNumber(FParser)));
-        }
-        if (last)
-            break;
+    if (!ParseWholeDocument(FParser, bytes)) {
+        const XML_Error code = XML_GetErrorCode(FParser);
+        if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
+            throw std::bad_alloc();
+        if (!FOtherVersion.isEmpty())
+            throw ELingridError(QStringLiteral("\"%1\" is XLIFF %2, which cannot be read; XLIFF 1.2, 2.0 and "
+                                               "2.1 can")
+                                    .arg(FName, FOtherVersion));
+        const QString reason = code == XML_ERROR_ABORTED ? FStop.Reason() : QString::fromUtf8(XML_ErrorString(code));
+        throw ELingridError(QStringLiteral("\"%1\" is not an XLIFF file: %2 (line %3)")
+                                .arg(FName, reason)
+                                .arg(XML_GetCurrentLineNumber(FParser)));
     }
     return std::move(FFile);
 }

@@ -10,7 +10,8 @@ void TRowFilter::Clear()
     FRows.clear();
 }
 
-void TRowFilter::Build(const TSearchTables& tables, bool onlyEmpty, const TTextMatcher* matcher, int columns)
+void TRowFilter::Build(const TSearchTables& tables, bool onlyEmpty, const TTextMatcher* matcher, int columns,
+                       const TRowTest& keep)
 {
     FActive = true;
     FRows.assign(size_t(tables.GroupCount()), {});
@@ -18,7 +19,8 @@ void TRowFilter::Build(const TSearchTables& tables, bool onlyEmpty, const TTextM
         std::vector<int>& rows = FRows[size_t(g)];
         const std::vector<bool> matching = matcher ? tables.MatchingRows(g, *matcher, columns) : std::vector<bool>();
         for (int i = 0, count = tables.EntryCount(g); i < count; ++i)
-            if ((!onlyEmpty || tables.TranslationEmpty({g, i})) && (!matcher || matching[size_t(i)]))
+            if ((!onlyEmpty || tables.TranslationEmpty({g, i})) && (!matcher || matching[size_t(i)])
+                && (!keep || keep({g, i})))
                 rows.push_back(i);
     }
 }

@@ -2,9 +2,13 @@
 
 #include "find/USearchTables.h"
 
+#include <functional>
 #include <vector>
 
 class TTextMatcher;
+
+// A further condition a row must meet to be shown (a problem, a change).
+using TRowTest = std::function<bool(TRowPos)>;
 
 // Which rows the grid shows: every row, or, once built, only the rows whose
 // translation was empty and/or that matched. The kept rows stay until the
@@ -15,8 +19,9 @@ public:
     bool IsActive() const { return FActive; }
     void Clear();
     // Keeps the rows with an empty translation (onlyEmpty) that match (when a
-    // matcher is given) in `columns`.
-    void Build(const TSearchTables& tables, bool onlyEmpty, const TTextMatcher* matcher, int columns);
+    // matcher is given) in `columns` and that `keep` takes (when given).
+    void Build(const TSearchTables& tables, bool onlyEmpty, const TTextMatcher* matcher, int columns,
+               const TRowTest& keep = {});
 
     // How many rows of the group are shown, and the entry index of the k-th.
     int ShownCount(const TSearchTables& tables, int group) const;

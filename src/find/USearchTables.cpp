@@ -105,3 +105,18 @@ void TSearchTables::Prefetch(TRowPos row) const
     if (group.To)
         group.To->PrefetchLookupOf(*group.Names, row.Index);
 }
+
+TRowTexts TSearchTables::Texts(TRowPos row) const
+{
+    const TGroup& group = FGroups[size_t(row.Group)];
+    return {group.Names->NameViewAt(row.Index),
+            group.From ? group.From->LookupValueOf(*group.Names, row.Index) : QStringView(),
+            group.To ? group.To->LookupValueOf(*group.Names, row.Index) : QStringView()};
+}
+
+int TSearchTables::FirstRowOfName(TRowPos row) const
+{
+    const TEntryList& names = *FGroups[size_t(row.Group)].Names;
+    const int first = names.FindEntryOf(names, row.Index);
+    return first >= 0 ? first : row.Index;
+}

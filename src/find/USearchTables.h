@@ -10,6 +10,13 @@ class TProgressIndex;
 class TStrStrings;
 class TTextMatcher;
 
+// What the grid shows of a row: its name, reference text and translation.
+struct TRowTexts {
+    QStringView Name;
+    QStringView Reference;
+    QStringView Translation;
+};
+
 // The columns a search looks at.
 enum TFindColumn { fcID = 1, fcFrom = 2, fcTo = 4, fcAll = 7 };
 
@@ -42,6 +49,11 @@ public:
     void Prefetch(TRowPos row) const;
     // Whether the row's translation is empty.
     bool TranslationEmpty(TRowPos row) const;
+    // The row's texts, valid while the tables are unchanged.
+    TRowTexts Texts(TRowPos row) const;
+    // The group's first row whose name matches the row's name, which shows
+    // the same texts; the row itself unless its name repeats.
+    int FirstRowOfName(TRowPos row) const;
 
 private:
     struct TGroup {

@@ -120,63 +120,82 @@ bool TTextMatcher::Matches(QStringView text) const
         FTooCostly = !match.isValid();
         return match.hasMatch();
     }
-    return FOptions.MatchCase ? MatchesExact(text) : MatchesFolded(text);
+    return (FOptions.MatchCase ? FindExact(text, 0) : FindFolded(text, 0)).has_value();
 }
 
-bool TTextMatcher::MatchesExact(QStringView text) const
+std::optional<TTextSpan> TTextMatcher::FindIn(QStringView text, qsizetype from, QRegularExpressionMatch* match) const
+{
+    if (IsEmpty() || !IsValid() || FTooCostly || from < 0 || from > text.size())
+        return std::nullopt;
+    if (FOptions.RegularExpression) {
+        QRegularExpressionMatch found = FExpression.match(text, from);
+        FTooCostly = !found.isValid();
+        if (!found.hasMatch())
+            return std::nullopt;
+        const TTextSpan span{found.capturedStart(), found.capturedLength()};
+        if (match)
+            *match = std::move(found);
+        return span;
+    }
+    return FOptions.MatchCase ? FindExact(text, from) : FindFolded(text, from);
+}
+
+std::optional<TTextSpan> TTextMatcher::FindExact(QStringView text, qsizetype from) const
 {
     const QStringView needle(FOptions.Text);
-    for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1))
+    for (qsizetype at = text.indexOf(needle, from); at >= 0; at = text.indexOf(needle, at + 1))
         if (!FOptions.WholeWords || AtWordBounds(text, at, at + needle.size()))
-            return true;
-    return false;
+            return TTextSpan{at, needle.size()};
+    return std::nullopt;
 }
 
-bool TTextMatcher::MatchesFolded(QStringView text) const
+std::optional<TTextSpan> TTextMatcher::FindFolded(QStringView text, qsizetype from) const
 {
     // Most characters cannot start a match; a common one is ruled out by a
     // table lookup, before anything is folded.
     // Runs of plain ASCII text are passed over eight units at a time.
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = from; i < size;) {
         i = SkipPlainAscii(units, i, size, FAsciiStart[0], FAsciiStart[1]);
         for (const qsizetype end = std::min(size, i + 8); i < end; ++i) {
             const char16_t unit = units[i];
             if (unit < TabledUnits ? !FMayStart[unit] : QChar::isLowSurrogate(unit))
                 continue;
-            if (FoldedMatchAt(text, i))
-                return true;
+            if (const qsizetype matchEnd = FoldedMatchEnd(text, i); matchEnd >= 0)
+                return TTextSpan{i, matchEnd - i};
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-bool TTextMatcher::FoldedMatchAt(QStringView text, qsizetype start) const
+qsizetype TTextMatcher::FoldedMatchEnd(QStringView text, qsizetype start) const
 {
     if (FOptions.WholeWords && start > 0 && IsWordCharacter(CodePointBefore(text, start)))
-        return false;
+        return -1;
     // The match must take whole foldings: "s" does not match half of "ß".
     size_t matched = 0;
     qsizetype i = start;
     char32_t folded[MaxFoldLength];
     while (matched < FFolded.size()) {
         if (i >= text.size())
-            return false;
+            return -1;
         // ASCII folds to itself in lower case, without a call.
         if (const char16_t unit = text[i].unicode(); unit < 0x80) {
             if (char32_t(unit >= u'A' && unit <= u'Z' ? unit + 0x20 : unit) != FFolded[matched++])
-                return false;
+                return -1;
             ++i;
             continue;
         }
         const int n = FoldCodePoint(CodePointAt(text, i), folded);
         if (matched + size_t(n) > FFolded.size())
-            return false;
+            return -1;
         for (int k = 0; k < n; ++k)
             if (folded[k] != FFolded[matched++])
-                return false;
+                return -1;
     }
     qsizetype after = i;
-    return !FOptions.WholeWords || i >= text.size() || !IsWordCharacter(CodePointAt(text, after));
+    if (FOptions.WholeWords && i < text.size() && IsWordCharacter(CodePointAt(text, after)))
+        return -1;
+    return i;
 }

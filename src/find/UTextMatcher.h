@@ -1,9 +1,12 @@
 #pragma once
 
+#include "find/UTextSpan.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <optional>
 #include <string>
 
 // What the translator looks for and how.
@@ -31,15 +34,20 @@ public:
     const TFindOptions& Options() const { return FOptions; }
 
     bool Matches(QStringView text) const;
+    // The first match that starts at `from` or later. With a regular
+    // expression, `match` (when given) receives it with its captures.
+    std::optional<TTextSpan> FindIn(QStringView text, qsizetype from,
+                                    QRegularExpressionMatch* match = nullptr) const;
     // Whether a text took the regular expression more steps than the library
     // allows; the search is given up then, and nothing matches any more.
     bool TooCostly() const { return FTooCostly; }
 
 private:
-    bool MatchesExact(QStringView text) const;
-    bool MatchesFolded(QStringView text) const;
-    // Whether the folded text matches from the code point at `start` on.
-    bool FoldedMatchAt(QStringView text, qsizetype start) const;
+    std::optional<TTextSpan> FindExact(QStringView text, qsizetype from) const;
+    std::optional<TTextSpan> FindFolded(QStringView text, qsizetype from) const;
+    // Where a match of the folded text that starts at the code point at
+    // `start` ends; -1 when none does.
+    qsizetype FoldedMatchEnd(QStringView text, qsizetype start) const;
 
     TFindOptions FOptions;
     QString FError;

@@ -36,6 +36,8 @@ public:
     // The next row after `row` whose name matches its name; -1 for none. Rows
     // without a name are not chained.
     int NextRowOfSameName(int group, int row) const { return FGroups[size_t(group)].NextSameName.value(row, -1); }
+    // Whether any two rows of the group share a name.
+    bool NamesRepeat(int group) const { return !FGroups[size_t(group)].NextSameName.isEmpty(); }
 
 private:
     struct TGroup {

@@ -55,7 +55,8 @@ struct TTranslationSession::TUpdate {
 class TTranslationSession::TTypingStep : public QUndoCommand {
 public:
     TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after)
-        : FSession(session), FRow(row), FBefore(before), FAfter(after)
+        : FSession(session), FRow(row), FBefore(before), FAfter(after),
+          FBasisBefore(session.FBasis.BasisAt(row).toString())
     {
         const TGroupRows& rows = session.Groups();
         setText(QStringLiteral("typing in %1/%2").arg(rows.GroupName(row.Group), rows.Names(row.Group).NameAt(row.Index)));
@@ -72,14 +73,24 @@ public:
         return true;
     }
 
-    void redo() override { FSession.WriteEntry(FRow, FAfter); }
-    void undo() override { FSession.WriteEntry(FRow, FBefore); }
+    // Editing a row brings it up to date with its reference text.
+    void redo() override
+    {
+        FSession.FBasis.MarkUpToDate(*FSession.FFrom, *FSession.FTo, FRow);
+        FSession.WriteEntry(FRow, FAfter);
+    }
+    void undo() override
+    {
+        FSession.FBasis.SetBasis(*FSession.FFrom, *FSession.FTo, FRow, FBasisBefore);
+        FSession.WriteEntry(FRow, FBefore);
+    }
 
 private:
     TTranslationSession& FSession;
     TRowPos FRow;
     QString FBefore;
     QString FAfter;
+    QString FBasisBefore; // null for none
 };
 
 // A command's change of the whole table (New, Delete Orphants, a genre
@@ -199,6 +210,7 @@ void TTranslationSession::LoadFrom(const QString& path)
 {
     FFrom = ReadTable(path, FFrom->KeepEmpty);
     FFromPath = path;
+    ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::From));
 }
 
@@ -208,12 +220,14 @@ void TTranslationSession::LoadTo(const QString& path)
     FollowFolderOf(path);
     FFileName = FileNamePart(path);
     FToTitle = FFileName;
+    ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::To));
 }
 
 void TTranslationSession::Reload()
 {
     ReadTo(FFile.Path());
+    ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::To));
 }
 
@@ -280,6 +294,7 @@ void TTranslationSession::Save(bool titled)
         FToTitle = FFileName;
     WatchFile(path);
     MarkSaved();
+    WriteBasisRecord();
 }
 
 void TTranslationSession::SetDisabledChecks(TDisabledRules disabled)
@@ -292,6 +307,18 @@ void TTranslationSession::SetSpelling(const TSpeller* spelling)
 {
     FSpelling = spelling;
     Recheck();
+}
+
+void TTranslationSession::SpellingLearnt(const QString& word)
+{
+    // A listed word may open a sentence, so its capitalised form counts too.
+    const QString quoted = u'"' + word + u'"';
+    FProblems.RecheckRows(*FFrom, *FTo, [&](const std::vector<TCheckProblem>& problems) {
+        return std::any_of(problems.begin(), problems.end(), [&](const TCheckProblem& problem) {
+            return problem.Rule == TCheckRule::Spelling && problem.Message.contains(quoted, Qt::CaseInsensitive);
+        });
+    });
+    emit ChecksChanged();
 }
 
 void TTranslationSession::Recheck()
@@ -338,6 +365,7 @@ TTranslationSession::TRecovered TTranslationSession::Recover(std::unique_ptr<TRe
         FollowFolderOf(header.FilePath);
         WatchFile(header.FilePath);
     }
+    ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::To));
     FJournal = std::move(journal);
     return {RowOf(contents.Changes), fileGone};
@@ -414,6 +442,7 @@ void TTranslationSession::Update(const TUpdate& update)
     case TUpdate::Row:
         FProgress.EntryChanged(*FTo, update.At.Group, update.Name);
         FProblems.EntryChanged(*FFrom, *FTo, update.At.Group, update.Name);
+        FBasis.RefreshRow(*FFrom, *FTo, update.At);
         for (const int g : FRows.GroupsLike(update.At.Group))
             FMatches.InvalidateGroup(g);
         break;
@@ -439,6 +468,9 @@ void TTranslationSession::Reindex(TSessionTable table)
     if (table != TSessionTable::From)
         FProgress.Build(FRows, *FTo);
     FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
+    if (table == TSessionTable::Globalized)
+        FBasis.Reset(FRows);
+    FBasis.Refresh(*FFrom, *FTo);
     FMatches.Invalidate();
 }
 
@@ -466,6 +498,7 @@ void TTranslationSession::ReindexSections(const TTableChanges& changes)
             done[size_t(g)] = true;
         }
     }
+    FBasis.Refresh(*FFrom, *FTo);
 }
 
 // A journal that cannot be written costs the crash protection, never the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basis/UReferenceBasis.h"
 #include "check/UProblemIndex.h"
 #include "find/UMatchCache.h"
 #include "rows/UGroupRows.h"
@@ -54,6 +55,11 @@ public:
     const TGroupRows& Groups() const { return FRows; }
     const TProgressIndex& Progress() const { return FProgress; }
     const TProblemIndex& Problems() const { return FProblems; }
+    // The reference text each translated row was translated against, and
+    // with it the rows whose reference text changed since (UTranslationSessionBasis.cpp).
+    // It comes from the record kept per translation and reference file,
+    // written at each Save; typing in a row brings it up to date.
+    const TReferenceBasis& Basis() const { return FBasis; }
     // Kept by group as long as the group's rows do not change.
     TMatchCache& Matches() { return FMatches; }
     TSearchTables SearchTables() const;
@@ -120,6 +126,14 @@ public:
     // keeps it alive while the session uses it. Checks every row again, so
     // also after the speller learnt words.
     void SetSpelling(const TSpeller* spelling);
+    // The speller now accepts a word: the rows it made notes on are checked again.
+    void SpellingLearnt(const QString& word);
+    // Mark as Up to Date: the rows' reference texts become their bases, as one step.
+    void MarkUpToDate(const std::vector<TRowPos>& rows);
+    // Compare Reference With: the older reference file's texts become the
+    // bases of the translated rows, in place of the record's (no step: it
+    // changes what the rows are compared with, not the translation).
+    void CompareReferenceWith(const QString& path);
     // Undo and redo a step; give the row it changed first (Index -1 for a
     // group it changed in no row), none when it changed no group.
     std::optional<TRowPos> Undo();
@@ -152,10 +166,17 @@ signals:
     void CleanChanged(bool clean);
     // The journal cannot be written: the changes are not protected until saved.
     void JournalFailed(const QString& message);
+    // Bases changed without a change of the tables (marking, its undo, a
+    // comparison): any row may have become changed or up to date.
+    void BasisChanged();
+    // The record of reference texts cannot be read (no row shows as changed)
+    // or written (the next Save tries again).
+    void BasisFailed(const QString& message);
 
 private:
     class TTypingStep;
     class TTableStep;
+    class TBasisStep;
     struct TUpdate;
 
     // The writers the steps call.
@@ -172,6 +193,12 @@ private:
     void ReindexSections(const TTableChanges& changes);
     void Journal(const TUpdate& update);
     void MarkSaved();
+    // Where the record of the translation's file against the reference file lies; empty without either.
+    QString BasisPath() const;
+    void ReadBasisRecord();
+    void WriteBasisRecord();
+    // A basis step was done or undone: its first row is the step's change.
+    void BasesChanged(TRowPos row);
     void ReadTo(const QString& path);
     void FollowFolderOf(const QString& path);
     void WatchFile(const QString& path);
@@ -186,6 +213,7 @@ private:
     TGroupRows FRows;
     TProgressIndex FProgress;
     TProblemIndex FProblems;
+    TReferenceBasis FBasis;
     TDisabledRules FDisabled;
     const TSpeller* FSpelling = nullptr;
     TMatchCache FMatches;

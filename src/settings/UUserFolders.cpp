@@ -35,6 +35,12 @@ QString OpenMarksFolder()
     return UserStateFolder() + QStringLiteral("open/");
 }
 
+QString BasisFolder(const QString& iniPath)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/basis/")
+        + TargetKey(iniPath) + u'/';
+}
+
 QString MemoryFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/memory.sqlite");

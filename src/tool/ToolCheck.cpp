@@ -6,11 +6,11 @@
 #include "data/UStrStrings.h"
 #include "data/ULingridError.h"
 #include "exchange/UExchangeUnits.h"
-#include "languages/ULanguageFolder.h"
-#include "tool/ToolLanguages.h"
 #include "spell/USpellLanguage.h"
 #include "spell/USpeller.h"
 #include "spell/UWordList.h"
+#include "languages/ULanguageFolder.h"
+#include "tool/ToolLanguages.h"
 #include "tool/ToolOptions.h"
 
 #include <QJsonArray>
@@ -20,7 +20,7 @@
 namespace {
 
 const char* const CheckUsage = "check --globalized G --from REF TRANSLATION [--languages DIR] [--wide-factor F] "
-                               "[--skip IDS] [--json] [--strict] [--spelling [--spelling-lang LANG] [--words FILE]]";
+                                "[--skip IDS] [--json] [--strict] [--spelling [--spelling-lang LANG] [--words FILE]]";
 
 QString Counted(int count, const char* what)
 {

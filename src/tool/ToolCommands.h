@@ -14,6 +14,7 @@ int RunExpand(const QStringList& args);
 int RunFolders(const QStringList& args);
 // These four exit 3 when an input file cannot be read (see tool/ToolOptions.h).
 int RunCheck(const QStringList& args);
+int RunChanged(const QStringList& args);
 int RunOrphans(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunImport(const QStringList& args);

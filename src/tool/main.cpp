@@ -25,6 +25,10 @@ static const char* const Usage =
     "        [--spelling [--spelling-lang L] [--words FILE]]\n"
     "                             print the problems of TRANSLATION against REF\n"
     "                             (and against the other languages in DIR)\n"
+    "  changed --globalized G --from REF TRANSLATION [--basis OLD_REF | --target INI]\n"
+    "          [--json] [--strict]\n"
+    "                             print the translated rows whose text in REF changed\n"
+    "                             since they were translated (or since OLD_REF)\n"
     "  orphans --globalized G TRANSLATION [--delete]\n"
     "                             list (or delete) the entries G does not hold\n"
     "  export --globalized G --from REF [--to TRANSLATION] --format xliff|xliff2|po\n"
@@ -50,9 +54,9 @@ static const char* const Usage =
     "  --version                  show the version\n"
     "\n"
     "Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage;\n"
-    "check, orphans, export, import, overview, pretranslate and memory: 3 when\n"
-    "an input file cannot be read, and check gives 1 when it finds errors (with\n"
-    "--strict also warnings).\n";
+    "check, changed, orphans, export, import, overview, pretranslate and memory: 3\n"
+    "when an input file cannot be read; check gives 1 when it finds errors (with\n"
+    "--strict also warnings), changed with --strict when a row changed.\n";
 
 void PrintError(const QString& text)
 {
@@ -128,6 +132,8 @@ static int Run(QStringList args)
         return RunFolders(args);
     if (command == QLatin1String("check"))
         return RunCheck(args);
+    if (command == QLatin1String("changed"))
+        return RunChanged(args);
     if (command == QLatin1String("orphans"))
         return RunOrphans(args);
     if (command == QLatin1String("export"))

@@ -49,6 +49,33 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     WholeWordsButton = NewToggle(QStringLiteral("&Whole words"), QStringLiteral("Only whole words match"), false);
     RegexButton = NewToggle(QStringLiteral("Regular e&xpression"), QStringLiteral("The text is a regular expression"),
                             false);
+    // Replace works on Translate To alone, so it sits with the find field's options.
+    ReplaceEdit = new QLineEdit(this);
+    ReplaceEdit->setObjectName(QStringLiteral("ReplaceEdit"));
+    ReplaceEdit->setClearButtonEnabled(true);
+    ReplaceEdit->setToolTip(QStringLiteral("Replaces in Translate To; with a regular expression \\1 to \\9 "
+                                           "stand for its groups"));
+    ReplaceRow = new QWidget(this);
+    auto* replaceLayout = new QHBoxLayout(ReplaceRow);
+    replaceLayout->setContentsMargins(0, 0, 0, 0);
+    replaceLayout->setSpacing(4);
+    replaceLayout->addWidget(Labelled(QStringLiteral("Replace wit&h:"), ReplaceEdit, ReplaceRow), 1);
+    ReplaceButton = new QToolButton(ReplaceRow);
+    ReplaceButton->setText(QStringLiteral("Replace"));
+    ReplaceButton->setToolTip(QStringLiteral("Replaces the matches in the current row's translation, then goes "
+                                             "to the next row with a match (Enter in the field)"));
+    ReplaceAllButton = new QToolButton(ReplaceRow);
+    ReplaceAllButton->setText(QStringLiteral("Replace &All..."));
+    ReplaceAllButton->setToolTip(QStringLiteral("Shows every row the filter shows that would change, then "
+                                                "replaces in the rows left ticked, as one step to undo"));
+    replaceLayout->addWidget(ReplaceButton);
+    replaceLayout->addWidget(ReplaceAllButton);
+    ReplaceRow->hide();
+    layout->addWidget(ReplaceRow);
+    connect(ReplaceButton, &QToolButton::clicked, this, &TFindBar::ReplaceRequested);
+    connect(ReplaceAllButton, &QToolButton::clicked, this, &TFindBar::ReplaceAllRequested);
+    connect(ReplaceEdit, &QLineEdit::returnPressed, this, &TFindBar::ReplaceRequested);
+
     IdColumnButton = NewToggle(QStringLiteral("I&D"), QStringLiteral("Search the ID column"), true);
     FromColumnButton = NewToggle(QStringLiteral("F&rom"), QStringLiteral("Search the Translate From column"), true);
     ToColumnButton = NewToggle(QStringLiteral("T&o"), QStringLiteral("Search the Translate To column"), true);
@@ -94,6 +121,11 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
 
     for (QWidget* control : findChildren<QWidget*>())
         control->installEventFilter(this);
+    // A toggle that is on looks pressed.
+    setStyleSheet(QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }"
+                                 "QToolButton:hover { border-color: palette(mid); }"
+                                 "QToolButton:checked { background: palette(midlight); border-color: palette(dark);"
+                                 " border-top-color: palette(shadow); }"));
 }
 
 bool TFindBar::eventFilter(QObject* watched, QEvent* event)
@@ -148,6 +180,15 @@ void TFindBar::OpenGoto()
     show();
     GotoEdit->setFocus(Qt::ShortcutFocusReason);
     GotoEdit->selectAll();
+}
+
+void TFindBar::OpenReplace()
+{
+    show();
+    ReplaceRow->show();
+    QLineEdit* field = FindEdit->text().isEmpty() ? FindEdit : ReplaceEdit;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
 }
 
 void TFindBar::SetGotoCompletions(const QStringList& ids)

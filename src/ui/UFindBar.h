@@ -21,6 +21,11 @@ public:
     QToolButton* MatchCaseButton = nullptr;
     QToolButton* WholeWordsButton = nullptr;
     QToolButton* RegexButton = nullptr;
+    // The replace row, shown by OpenReplace.
+    QWidget* ReplaceRow = nullptr;
+    QLineEdit* ReplaceEdit = nullptr;
+    QToolButton* ReplaceButton = nullptr;
+    QToolButton* ReplaceAllButton = nullptr;
     QToolButton* IdColumnButton = nullptr;
     QToolButton* FromColumnButton = nullptr;
     QToolButton* ToColumnButton = nullptr;
@@ -37,6 +42,9 @@ public:
     // Shows the bar and focuses the field, its text selected.
     void OpenFind();
     void OpenGoto();
+    // Shows the bar with its replace row; focuses the find field while it is
+    // empty, else the replace field.
+    void OpenReplace();
     void SetGotoCompletions(const QStringList& ids);
 
     // Marks the field red with the error as tooltip; an empty error clears the mark.
@@ -53,6 +61,8 @@ signals:
     void FilterChanged();
     void GotoRequested(const QString& id);
     void CloseRequested();
+    void ReplaceRequested();
+    void ReplaceAllRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

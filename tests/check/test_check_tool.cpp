@@ -1,5 +1,9 @@
-// lingrid-tool check and orphans, run as the real program.
+// lingrid-tool check, changed and orphans, run as the real program.
 #include "TToolEntries.h"
+
+#include "basis/UReferenceBasis.h"
+#include "data/UStrStrings.h"
+#include "storage/UBasisFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +27,7 @@ QByteArray ReadAll(const QString& path)
 const QString Globalized = Fixture("globalized.xml");
 const QString Reference = Fixture("reference.xml");
 const QString Translation = Fixture("translation.xml");
+const QString OlderReference = Fixture("reference-old.xml");
 
 } // namespace
 
@@ -110,6 +115,92 @@ private slots:
         QCOMPARE(run.ExitCode, exitCode);
     }
 
+    // The fixtures' translation was made against the older reference.
+    void changed_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out"); // "T" stands for the translation's path
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray lines
+            = "T: Main/Open: note: reference-changed: reference text changed from \"&Open\" to \"&Open...\"\n"
+              "T: Main/Count: note: reference-changed: reference text changed from \"%d files\" to "
+              "\"%d files in %s\"\n";
+        const QByteArray summary = "T: 2 rows changed in the reference\n";
+        QTest::newRow("older file") << QStringList{"--basis", OlderReference} << 0 << lines << summary;
+        QTest::newRow("strict") << QStringList{"--basis", OlderReference, "--strict"} << 1 << lines << summary;
+        QTest::newRow("strict, nothing changed")
+            << QStringList{"--basis", Reference, "--strict"} << 0 << QByteArray()
+            << QByteArray("T: 0 rows changed in the reference\n");
+        QTest::newRow("json")
+            << QStringList{"--basis", OlderReference, "--json"} << 0
+            << QByteArray("[{\"basis\":\"&Open\",\"id\":\"reference-changed\",\"message\":\"reference text "
+                          "changed from \\\"&Open\\\" to \\\"&Open...\\\"\",\"name\":\"Open\",\"reference\":"
+                          "\"&Open...\",\"section\":\"Main\",\"severity\":\"note\"},{\"basis\":\"%d files\",\"id\":"
+                          "\"reference-changed\",\"message\":\"reference text changed from \\\"%d files\\\" to "
+                          "\\\"%d files in %s\\\"\",\"name\":\"Count\",\"reference\":\"%d files in %s\",\"section\":"
+                          "\"Main\",\"severity\":\"note\"}]\n")
+            << summary;
+        QTest::newRow("older file unreadable")
+            << QStringList{"--basis", Fixture("missing.xml")} << 3 << QByteArray()
+            << QByteArray("FIXTURES/missing.xml: No such file or directory\n");
+    }
+    void changed()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const TToolRun run = RunTool(QStringList{"changed", "--globalized", Globalized, "--from", Reference}
+                                     + options + QStringList{Translation});
+        QCOMPARE(run.Out, out.replace("T: ", Translation.toUtf8() + ": "));
+        QCOMPARE(run.Err, err.replace("T: ", Translation.toUtf8() + ": ").replace("FIXTURES/", LINGRID_FIXTURES));
+        QCOMPARE(run.ExitCode, exitCode);
+    }
+
+    // Without --basis the record the editor keeps for the target is read.
+    void changedFromTheRecord()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("Lingrid.ini");
+        const QString record = BasisFilePath(ini, Translation, Reference);
+        QFile::remove(record);
+        const QStringList args{"changed", "--globalized", Globalized, "--from", Reference, "--target", ini,
+                               Translation};
+        const TToolRun none = RunTool(args);
+        QCOMPARE(none.Out, QByteArray());
+        QCOMPARE(none.Err, Translation.toUtf8() + ": no record of the reference texts it was translated against ("
+                               + record.toUtf8() + "); the editor makes one when it saves the translation with "
+                               "that reference; or give --basis OLD_REF\n");
+        QCOMPARE(none.ExitCode, 3);
+
+        // As the editor would have recorded it, saving against the older reference.
+        TStrStrings globalized, older, to;
+        globalized.KeepEmpty = true;
+        globalized.LoadFromFile(Globalized);
+        older.LoadFromFile(OlderReference);
+        to.LoadFromFile(Translation);
+        TGroupRows rows;
+        rows.Build(globalized);
+        TReferenceBasis basis;
+        basis.TakeFrom(rows, older, to);
+        SaveBasis(basis, record);
+        const TToolRun run = RunTool(args);
+        QCOMPARE(run.Out, RunTool(QStringList{"changed", "--globalized", Globalized, "--from", Reference, "--basis",
+                                              OlderReference, Translation})
+                              .Out);
+        QCOMPARE(run.Out.count('\n'), 2);
+        QCOMPARE(run.ExitCode, 0);
+
+        QFile damaged(record);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.close();
+        const TToolRun broken = RunTool(args);
+        QCOMPARE(broken.Err, "lingrid-tool: The record of reference texts \"" + record.toUtf8()
+                                 + "\" is damaged: it is no record of reference texts\n");
+        QCOMPARE(broken.ExitCode, 3);
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -118,6 +209,9 @@ private slots:
                                               << QByteArray("Missing option --from.");
         QTest::newRow("check without file") << QStringList{"check", "--globalized", "g", "--from", "r"}
                                             << QByteArray("Expected 1 file argument(s), got 0.");
+        QTest::newRow("changed with both --basis and --target")
+            << QStringList{"changed", "--globalized", "g", "--from", "r", "--basis", "b", "--target", "i", "t"}
+            << QByteArray("--basis and --target exclude each other");
         QTest::newRow("orphans unknown option") << QStringList{"orphans", "--globalized", "g", "--purge", "t"}
                                                 << QByteArray("Unknown option 'purge'.");
     }

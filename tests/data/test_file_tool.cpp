@@ -452,7 +452,7 @@ private slots:
             ++listed;
             QVERIFY2(readme.contains("    lingrid-tool " + m.captured(1).toUtf8() + ' '), qPrintable(m.captured(1)));
         }
-        QCOMPARE(listed, 17);
+        QCOMPARE(listed, 18);
     }
 
     void version()

@@ -190,14 +190,12 @@ private slots:
         QCOMPARE(CurrentPlace(f), QStringLiteral("Main/Count"));
         QTest::keyClick(f.Editor(), Qt::Key_F7, Qt::ControlModifier);
         QCOMPARE(dialogs.Texts().last(), QStringLiteral("No backward problem found."));
-        // The items follow the menu's earlier ones.
-        const QList<QAction*> items = w.TranslationMenu()->actions();
-        const auto next = std::find_if(items.begin(), items.end(), [](const QAction* item) {
-            return item->text().startsWith(QStringLiteral("Next P&roblem"));
-        });
-        QVERIFY(next != items.end() && next - items.begin() > 1);
-        QVERIFY((*(next - 1))->isSeparator());
-        QVERIFY((*(next + 1))->text().startsWith(QStringLiteral("Previous Pro&blem")));
+        // The items follow the menu's find items.
+        QStringList items;
+        for (const QAction* item : w.TranslationMenu()->actions())
+            items.append(item->text());
+        const qsizetype next = items.indexOf(QRegularExpression(QStringLiteral("^Next P&roblem\t.*")));
+        QVERIFY(next > items.indexOf(QRegularExpression(QStringLiteral("^Only &Empty.*"))));
     }
 
     void switchedOffRuleIsRemembered()

@@ -178,7 +178,7 @@ private slots:
         int fixedEnd = 0;
         for (const QLabel* panel : w.StatusBar1->findChildren<QLabel*>()) {
             if (panel == w.ProgressPanel || panel == w.ProblemsPanel || panel == w.MemoryPanel ||
-                panel->objectName() == "SpellingPanel")
+                panel == w.ChangedPanel || panel->objectName() == "SpellingPanel")
                 continue;
             QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
             panels.append(panel->text());

@@ -27,12 +27,13 @@ TMainWindowFixture::TSections Groups()
     return {{QStringLiteral("Main"), {{"Title", ""}, {"Quit", ""}}}};
 }
 
-// Opens lang/<fileName> with Main/Title as given; the reference is the globalized file.
-TfrmMain& ShowTranslation(TMainWindowFixture& f, const QString& fileName, const QString& title)
+// Opens lang/<fileName> with Main/Title and Main/Quit as given, lang/English.xml as the reference.
+TfrmMain& ShowTranslation(TMainWindowFixture& f, const QString& fileName, const QString& title,
+                          const QString& quit = QStringLiteral("Beenden"))
 {
     f.WriteStandardTarget(QStringLiteral("Orvo"), Groups());
     f.WriteLanguageFile(QStringLiteral("lang/English.xml"), {{"Main", {{"Title", "The television"}, {"Quit", "Quit"}}}});
-    f.WriteLanguageFile(QStringLiteral("lang/") + fileName, {{"Main", {{"Title", title}, {"Quit", "Beenden"}}}});
+    f.WriteLanguageFile(QStringLiteral("lang/") + fileName, {{"Main", {{"Title", title}, {"Quit", quit}}}});
     TfrmMain& w = f.Show();
     TScriptedFileDialogs files;
     files.Choose(f.Folder() + QStringLiteral("lang/English.xml"));
@@ -153,13 +154,18 @@ private slots:
     void learntWords()
     {
         TMainWindowFixture f;
-        TfrmMain& w = ShowTranslation(f, QStringLiteral("Deutsch.xml"), QStringLiteral("Fernshen Progamm"));
-        QCOMPARE(SpellingNotes(w), QStringList{QStringLiteral("0: unknown words \"Fernshen\", \"Progamm\"")});
+        TfrmMain& w = ShowTranslation(f, QStringLiteral("Deutsch.xml"), QStringLiteral("Fernshen Progamm"),
+                                      QStringLiteral("fernshen beenden"));
+        QCOMPARE(SpellingNotes(w), (QStringList{QStringLiteral("0: unknown words \"Fernshen\", \"Progamm\""),
+                                                QStringLiteral("1: unknown word \"fernshen\"")}));
         Item(*MenuAt(f, 2), QStringLiteral("&Ignore All"))->trigger();
         QCOMPARE(Waves(f), QStringList{QStringLiteral("9+7")});
+        // Each row the word marked is spelt again; other forms of it stay unknown.
+        QCOMPARE(SpellingNotes(w), (QStringList{QStringLiteral("0: unknown word \"Progamm\""),
+                                                QStringLiteral("1: unknown word \"fernshen\"")}));
         Item(*MenuAt(f, 11), QStringLiteral("&Add to Dictionary"))->trigger();
         QCOMPARE(Waves(f), QStringList());
-        QCOMPARE(SpellingNotes(w), QStringList());
+        QCOMPARE(SpellingNotes(w), QStringList{QStringLiteral("1: unknown word \"fernshen\"")});
         // Only the added word is kept for the next run.
         QCOMPARE(ReadPersonalWordList(QStringLiteral("de")), QSet<QString>{QStringLiteral("Progamm")});
         QVERIFY(!w.acSave->isEnabled());

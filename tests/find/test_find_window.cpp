@@ -57,10 +57,18 @@ private slots:
         QStringList items;
         for (QAction* item : w.TranslationMenu()->actions())
             items.append(item->text());
-        // Commands added later come after these.
-        QCOMPARE(items.mid(0, 11), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3", "Find &Previous\tShift+F3",
-                                     "&Go to ID...\tCtrl+G", "Only &Empty", "", "Next P&roblem\tCtrl+F8",
-                                     "Previous Pro&blem\tCtrl+F7", "&Checks"}));
+        QCOMPARE(items.mid(0, 11), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Find...\tCtrl+F", "Find &Next\tF3",
+                                                "Find &Previous\tShift+F3", "&Go to ID...\tCtrl+G", "Only &Empty", "",
+                                                "Next P&roblem\tCtrl+F8", "Previous Pro&blem\tCtrl+F7", "&Checks"}));
+        // Commands added later come after these, in this order among others.
+        qsizetype at = 11;
+        for (const char* added : {"Cop&y Reference Text\tCtrl+B", "Only Pr&oblems", "Re&place...\tCtrl+H", "Only C&hanged",
+                                  "Ne&xt Changed\tShift+F8", "Pre&vious Changed\tShift+F7", "&Mark as Up to Date\tCtrl+K",
+                                  "Compare Reference &With..."}) {
+            const qsizetype found = items.indexOf(QString::fromUtf8(added), at);
+            QVERIFY2(found >= at, added);
+            at = found + 1;
+        }
         QVERIFY(w.TranslationMenu()->actions().at(items.indexOf("Only &Empty"))->isCheckable());
     }
 
@@ -297,7 +305,7 @@ private slots:
         f.WriteStandardTarget();
         TfrmMain& w = f.Show();
         FillTables(f);
-        Press(w, Qt::CTRL | Qt::Key_F);
+        Press(w, Qt::CTRL | Qt::Key_H); // the replace row too
         QTest::keyClicks(w.FindBar->FindEdit, QStringLiteral("x"));
         QStringList letters;
         for (QToolButton* toggle : w.FindBar->findChildren<QToolButton*>()) {
@@ -305,6 +313,8 @@ private slots:
             if (mnemonic.isEmpty())
                 continue;
             letters.append(mnemonic.toString());
+            if (!toggle->isCheckable()) // Replace All: its letter only must be the bar's own
+                continue;
             w.FindBar->FindEdit->setFocus();
             const bool checked = toggle->isChecked();
             Press(w, mnemonic[0]);
@@ -321,7 +331,7 @@ private slots:
             Press(w, mnemonic[0]);
             QVERIFY2(label->buddy()->hasFocus(), qPrintable(label->text()));
         }
-        QCOMPARE(letters.size(), 10);
+        QCOMPARE(letters.size(), 12);
         QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
         // Letters that are no mnemonic of the bar type nothing either.
         w.FindBar->FindEdit->setFocus();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class TGroupRows;
+class TReferenceBasis;
+
+// The record of the reference text each row of a translation was translated
+// against, one per translation and reference file of a target (their file
+// names identify them, as they do the backups), private to the user:
+// $XDG_DATA_HOME/lingrid/basis/<target>/<translation file name>/<reference file name>.
+QString BasisFilePath(const QString& iniPath, const QString& translationPath, const QString& referencePath);
+
+// Writes the basis's record to path, replacing the old one atomically.
+// Throws ELingridError.
+void SaveBasis(const TReferenceBasis& basis, const QString& path);
+// Reads the record at path into the basis over the rows; false, no row with a
+// basis, when there is none. Throws ELingridError naming the file when it
+// cannot be read or is damaged.
+bool LoadBasis(TReferenceBasis& basis, const TGroupRows& rows, const QString& path);

@@ -1,0 +1,146 @@
+// The Other Languages panel and the overview in the shown editor.
+#include "TMainWindowFixture.h"
+
+#include "data/UStrStrings.h"
+#include "ui/ULanguagesDock.h"
+#include "ui/UOverviewWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+using TSections = TMainWindowFixture::TSections;
+
+TSections Language(const char* title, const char* save)
+{
+    return {{QStringLiteral("Main"), {{"Title", title}, {"Save", save}}}};
+}
+
+// The target: English is the reference, Nederlands the translation at work.
+void WriteLanguages(TMainWindowFixture& f)
+{
+    f.WriteStandardTarget();
+    f.WriteLanguageFile("lang/English.xml", Language("Lingrid", "Save."));
+    f.WriteLanguageFile("lang/Deutsch.xml", Language("Lingrid", "Speichern."));
+    f.WriteLanguageFile("lang/Francais.xml", Language("Lingrid", "Enregistrer."));
+    f.WriteLanguageFile("lang/Nederlands.xml", Language("Lingrid", "Opslaan"));
+}
+
+// "Language: text" of each line of the panel.
+QStringList Lines(const TLanguagesDock& dock)
+{
+    QStringList lines;
+    for (int i = 0; i < dock.lvLanguages->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = dock.lvLanguages->topLevelItem(i);
+        lines << item->text(0) + QStringLiteral(": ") + item->text(1);
+    }
+    return lines;
+}
+
+TfrmMain& ShowWithLanguages(TMainWindowFixture& f)
+{
+    TfrmMain& w = f.Show();
+    w.OpenReference(f.Folder() + "lang/English.xml");
+    w.OpenTranslation(f.Folder() + "lang/Nederlands.xml");
+    w.acOtherLanguages->trigger();
+    w.GotoEntry(QStringLiteral("Main"), 3); // Save
+    return w;
+}
+
+} // namespace
+
+class TestLanguagesWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void panelFollowsRowAndDisk()
+    {
+        TMainWindowFixture f;
+        WriteLanguages(f);
+        TfrmMain& w = ShowWithLanguages(f);
+        TLanguagesDock& dock = *w.dkLanguages;
+        QVERIFY(dock.isVisible());
+        QTRY_COMPARE(Lines(dock), (QStringList{"German: Speichern.", "French: Enregistrer."}));
+        // The translation alone lacks the full stop the others have: their
+        // texts pass, its own is what the grid marks.
+        QVERIFY(dock.lvLanguages->topLevelItem(0)->toolTip(1) == QStringLiteral("Speichern."));
+
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        QCOMPARE(Lines(dock), (QStringList{"German: Lingrid", "French: Lingrid"}));
+        w.GotoEntry(QStringLiteral("Main"), 1); // Quit: no language has it
+        QCOMPARE(Lines(dock), (QStringList{"German: (not translated)", "French: (not translated)"}));
+
+        // A file saved by another program is read again; one that comes is added.
+        w.GotoEntry(QStringLiteral("Main"), 3);
+        f.WriteLanguageFile("lang/Deutsch.xml", Language("Lingrid", "Sichern."));
+        f.WriteLanguageFile("lang/Svenska.xml", Language("Lingrid", "Spara."));
+        QTRY_COMPARE(Lines(dock), (QStringList{"German: Sichern.", "French: Enregistrer.", "Swedish: Spara."}));
+    }
+
+    void doubleClickCopiesAsOneStep()
+    {
+        TMainWindowFixture f;
+        WriteLanguages(f);
+        TfrmMain& w = ShowWithLanguages(f);
+        TLanguagesDock& dock = *w.dkLanguages;
+        QTRY_COMPARE(dock.lvLanguages->topLevelItemCount(), 2);
+        QTRY_VERIFY(!dock.IsReading());
+        emit dock.lvLanguages->itemDoubleClicked(dock.lvLanguages->topLevelItem(1), 1);
+        QCOMPARE(f.To().GetValue("Main", "Save"), QStringLiteral("Enregistrer."));
+        QCOMPARE(w.sgMain->CurrentEntry(), 3);
+        QVERIFY(w.acSave->isEnabled());
+        w.acUndoExecute();
+        QCOMPARE(f.To().GetValue("Main", "Save"), QStringLiteral("Opslaan"));
+        // An untranslated language has nothing to copy.
+        w.GotoEntry(QStringLiteral("Main"), 1);
+        emit dock.lvLanguages->itemDoubleClicked(dock.lvLanguages->topLevelItem(0), 1);
+        QCOMPARE(f.To().GetValue("Main", "Quit"), QString());
+    }
+
+    void shownLanguagesAndPanelAreRemembered()
+    {
+        TMainWindowFixture f;
+        WriteLanguages(f);
+        {
+            TfrmMain& w = ShowWithLanguages(f);
+            w.dkLanguages->SetHidden({"Deutsch"});
+            emit w.dkLanguages->HiddenChanged({"Deutsch"});
+            QTRY_COMPARE(Lines(*w.dkLanguages), (QStringList{"French: Enregistrer."}));
+            delete f.Window;
+        }
+        TfrmMain& w = f.Show();
+        QCOMPARE(w.dkLanguages->Hidden(), QStringList{"Deutsch"});
+        QVERIFY(w.dkLanguages->isVisible());
+        w.acOtherLanguages->trigger();
+        delete f.Window;
+        QVERIFY(!f.Show().dkLanguages->isVisible());
+    }
+
+    void overviewOpensATranslation()
+    {
+        TMainWindowFixture f;
+        WriteLanguages(f);
+        TfrmMain& w = f.Show();
+        w.OpenReference(f.Folder() + "lang/English.xml");
+        QStringList rows;
+        QTimer::singleShot(0, [&] {
+            auto* overview = qobject_cast<TfrmOverview*>(QApplication::activeModalWidget());
+            QVERIFY(overview);
+            QTreeWidget& list = *overview->lvOverview;
+            list.sortByColumn(3, Qt::DescendingOrder); // warnings
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                rows << list.topLevelItem(i)->text(0) + u' ' + list.topLevelItem(i)->text(1) + u' ' +
+                            list.topLevelItem(i)->text(3);
+            emit list.itemDoubleClicked(list.topLevelItem(0), 0);
+        });
+        w.acOverviewExecute();
+        QCOMPARE(rows, (QStringList{"Dutch 18% 2", "French 18% 0", "German 18% 0", "English 18% -"}));
+        QCOMPARE(f.ToFileName(), QStringLiteral("Nederlands.xml"));
+    }
+};
+
+QTEST_MAIN(TestLanguagesWindow)
+#include "test_languages_window.moc"
