@@ -3,6 +3,7 @@
 #include "editor/UCellEditorText.h"
 #include "editor/UStringGridEx.h"
 #include "ui/UActionKeys.h"
+#include "ui/UContextMenu.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -129,8 +130,10 @@ void TCellEditor::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
 }
 
-// The standard menu's Undo and Redo would offer the document's history, which
-// the editor does not keep: the window's actions take their places.
+// The one menu of the cell: the grid's entries for the click first (the
+// spelling's), the standard entries with the window's Undo and Redo in place
+// of the document's (a history the editor does not keep), the grid's
+// context actions last.
 QMenu* TCellEditor::CreateContextMenu(const QPoint& pos)
 {
     QMenu* menu = createStandardContextMenu(pos);
@@ -142,18 +145,19 @@ QMenu* TCellEditor::CreateContextMenu(const QPoint& pos)
             menu->insertAction(item, action);
         menu->removeAction(item);
     }
+    if (FGrid->OnEditorMenu)
+        menu->insertActions(menu->actions().value(0), FGrid->OnEditorMenu(this, pos, menu));
+    FGrid->AddContextActions(menu);
     return menu;
 }
 
+// Mouse clicks come through the viewport in its coordinates; the menu key
+// asks about the word at the caret.
 void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
 {
-    ShowContextMenu(CreateContextMenu(event->pos()), event->globalPos());
-}
-
-void ShowContextMenu(QMenu* menu, const QPoint& globalPos)
-{
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPos);
+    const bool atCaret = event->reason() == QContextMenuEvent::Keyboard;
+    const QPoint pos = atCaret ? cursorRect().center() : event->pos();
+    ShowContextMenu(CreateContextMenu(pos), atCaret ? viewport()->mapToGlobal(pos) : event->globalPos());
 }
 
 bool TCellEditor::CaretCanMove(QTextCursor::MoveOperation move) const

@@ -39,7 +39,9 @@ public:
     // Puts the editor on the cell: its width, and its height or more for a longer text.
     void PlaceInCell(const QRect& cell);
 
-    // The standard context menu at pos, with the window's Undo and Redo.
+    // The context menu for a click at pos (viewport coordinates): the
+    // grid's entries for it, the standard ones with the window's Undo and
+    // Redo, the grid's context actions. The caller owns it.
     QMenu* CreateContextMenu(const QPoint& pos);
 
 signals:
@@ -70,8 +72,3 @@ private:
     QRect FCell;
     QString FText;
 };
-
-// Shows a context menu of the cell editor without waiting for it: Undo from
-// it opens the grid's editor anew and the menu's editor goes, which must not
-// happen below a modal menu's loop. The menu deletes itself when it closes.
-void ShowContextMenu(QMenu* menu, const QPoint& globalPos);

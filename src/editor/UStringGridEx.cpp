@@ -2,6 +2,7 @@
 
 #include "data/ULingridError.h"
 #include "editor/UGridModel.h"
+#include "ui/UContextMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -446,8 +447,7 @@ void TStringGridEx::Pick(const QModelIndex& index)
             viewport()->update(visualRect(cell));
 }
 
-// The editor's Ctrl+C copies a picked cell; its context menu gains the
-// window's entries.
+// The editor's Ctrl+C copies a picked cell.
 bool TStringGridEx::eventFilter(QObject* watched, QEvent* event)
 {
     // Mouse events reach the editor's viewport, keys the editor.
@@ -468,11 +468,6 @@ bool TStringGridEx::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
             Pick({});
             break;
-        case QEvent::ContextMenu: {
-            QMenu* menu = FEditor->createStandardContextMenu();
-            ShowContextMenu(menu, static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
         default:
             break;
         }
@@ -492,17 +487,16 @@ void TStringGridEx::contextMenuEvent(QContextMenuEvent* event)
     QAction* copy = menu->addAction(QStringLiteral("&Copy"), this, [text] { QGuiApplication::clipboard()->setText(text); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!text.isEmpty());
+    AddContextActions(menu);
     ShowContextMenu(menu, event->globalPos());
 }
 
-void TStringGridEx::ShowContextMenu(QMenu* menu, const QPoint& globalPos)
+void TStringGridEx::AddContextActions(QMenu* menu) const
 {
-    if (!ContextActions.isEmpty()) {
-        menu->addSeparator();
-        menu->addActions(ContextActions);
-    }
-    menu->exec(globalPos);
-    delete menu;
+    if (ContextActions.isEmpty())
+        return;
+    menu->addSeparator();
+    menu->addActions(ContextActions);
 }
 
 void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -256,10 +255,7 @@ private slots:
         TScriptedFileDialogs files;
         TfrmMain& w = ShowWithFinnish(f, files);
         Type(f, QStringLiteral("Joo"), QStringLiteral("Dialogs"));
-        QWidget* viewport = f.Editor()->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), viewport->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(viewport, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = f.OpenContextMenu(f.Editor()->viewport(), QPoint(4, 4));
         QVERIFY(menu);
         QCOMPARE(menu->actions().at(0), w.acUndo);
         QCOMPARE(menu->actions().at(1), w.acRedo);
