@@ -36,6 +36,7 @@ struct TFillReport;
 struct TGridRow;
 class TTranslationSession;
 class TWindowSpelling;
+class TWindowSlot;
 enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -226,6 +227,7 @@ public:
     // Window layout (UMainLayout.cpp): geometry, splitter and the column
     // widths the user dragged, per target.
     void RestoreWindowLayout();
+    void MoveBySlot();
     void RestoreColumnWidths();
     void StoreLayout();
 
@@ -458,4 +460,5 @@ private:
     std::unique_ptr<TTargetMemory> FMemory;
     bool FAskingReload = false;
     std::unique_ptr<TMemoryState> FMemoryState;
+    std::unique_ptr<TWindowSlot> FWindowSlot;
 };
