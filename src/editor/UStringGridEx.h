@@ -2,6 +2,7 @@
 
 #include "editor/UCellEditor.h"
 #include "editor/UWavyUnderline.h"
+#include "ui/UCellMatches.h"
 
 #include <QList>
 #include <QPointer>
@@ -72,6 +73,9 @@ public:
     std::function<void(QPainter* painter, int col, int row, const QRect& rect)> OnDrawCell;
     // Stretches of a cell's text to underline with a red wave.
     std::function<QList<TTextStretch>(int col, int row)> OnWavyStretches;
+    // Matches of a search to mark in a cell whose text the item style draws
+    // (OnDrawCell marks those it draws itself).
+    std::function<TCellMatches(int col, int row)> OnMatches;
 
     // Called by the cell editor.
     bool HandleNavigationKey(QKeyEvent* event);

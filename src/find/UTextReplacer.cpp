@@ -93,11 +93,7 @@ std::optional<TReplacement> TTextReplacer::Replace(QStringView text, qsizetype f
         copied = found->End();
         if (!all)
             break;
-        // An empty match is taken once; the search goes on past the code
-        // point after it.
-        at = found->End();
-        if (found->Length == 0)
-            at += at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+        at = TTextMatcher::NextFrom(text, *found);
     }
     // A search given up part way must not apply half its replacements.
     if (FMatcher.TooCostly())

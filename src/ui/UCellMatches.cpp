@@ -1,0 +1,17 @@
+#include "ui/UCellMatches.h"
+
+#include <QPainter>
+
+QColor MatchColor(bool current)
+{
+    return current ? QColor(0xFF, 0x9A, 0x3C) : QColor(0xFF, 0xEB, 0x70);
+}
+
+void MarkMatchBox(QPainter* painter, const QRectF& box, bool current)
+{
+    painter->save();
+    // Multiplied into what is drawn, so the mark needs no second pass of the text.
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter->fillRect(box, MatchColor(current));
+    painter->restore();
+}
