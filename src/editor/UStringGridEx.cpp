@@ -45,6 +45,8 @@ void MarkMatches(QPainter* painter, const QStyleOptionViewItem& item, const TCel
         stretches.append({int(span.Start), int(span.Length)});
     painter->save();
     painter->setClipRect(item.rect, Qt::IntersectClip);
+    // Multiplied into the text drawn already: dark letters stay dark.
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
     for (const TStretchBox& box : StretchBoxes(item, stretches))
         MarkMatchBox(painter, box.Box, matches.Current);
     painter->restore();

@@ -9,9 +9,5 @@ QColor MatchColor(bool current)
 
 void MarkMatchBox(QPainter* painter, const QRectF& box, bool current)
 {
-    painter->save();
-    // Multiplied into what is drawn, so the mark needs no second pass of the text.
-    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
     painter->fillRect(box, MatchColor(current));
-    painter->restore();
 }

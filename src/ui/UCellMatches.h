@@ -18,6 +18,6 @@ struct TCellMatches {
 // The colour of a match's mark.
 QColor MatchColor(bool current);
 
-// Marks the part of a cell's text that box covers as a match. The text is
-// drawn first: the mark tints it, dark letters stay dark.
+// Marks the part of a cell's text that box covers as a match, drawn before
+// the text (or multiplied into it).
 void MarkMatchBox(QPainter* painter, const QRectF& box, bool current);

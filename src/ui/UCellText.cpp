@@ -80,10 +80,10 @@ void DrawCellText(QPainter* painter, const QRect& rect, const QString& text, con
     const int maxLines = std::max(1, rect.height() / metrics.lineSpacing());
     int y = rect.top();
     for (const TShownLine& line : ShownLines(painter->font(), rect.width(), maxLines, text)) {
-        painter->drawText(QRect(rect.left(), y, rect.width(), metrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line.Text);
         if (!matches.Spans.empty())
             MarkLine(painter, metrics, {rect.left(), y}, line, matches);
+        painter->drawText(QRect(rect.left(), y, rect.width(), metrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line.Text);
         y += metrics.lineSpacing();
     }
 }
