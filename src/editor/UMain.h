@@ -35,6 +35,7 @@ class TMemoryState;
 struct TFillReport;
 struct TGridRow;
 class TTranslationSession;
+class TWindowMatchMarks;
 class TWindowSpelling;
 class TWindowSlot;
 enum class TSessionTable;
@@ -119,6 +120,8 @@ public:
     QAction* acGotoId = nullptr;
     QAction* acOnlyEmpty = nullptr;
     TFindBar* FindBar = nullptr;
+    // The search's matches marked in the grid while the bar is open (UWindowMatchMarks.h).
+    TWindowMatchMarks* MatchMarks = nullptr;
     QAction* acNextProblem = nullptr;
     QAction* acPreviousProblem = nullptr;
     // The status bar's panel after the progress: errors and warnings of the file.

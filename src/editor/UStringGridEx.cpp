@@ -36,6 +36,22 @@ int WrappedLines(const QFontMetrics& metrics, const QString& text, int width)
     return std::max(1, (needed.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
 }
 
+// Marks matches where the item style drew the cell's text.
+void MarkMatches(QPainter* painter, const QStyleOptionViewItem& item, const TCellMatches& matches)
+{
+    if (matches.Spans.empty())
+        return;
+    QList<TTextStretch> stretches;
+    for (const TTextSpan& span : matches.Spans)
+        stretches.append({int(span.Start), int(span.Length)});
+    painter->save();
+    painter->setClipRect(item.rect, Qt::IntersectClip);
+    // Multiplied into the text drawn already: dark letters stay dark.
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const TStretchBox& box : StretchBoxes(item, stretches))
+        MarkMatchBox(painter, box.Box, matches.Current);
+    painter->restore();
+}
 
 // Keeps the cursor off the cells the grid refuses, whoever moves it.
 class TGridSelectionModel : public QItemSelectionModel {
@@ -94,10 +110,13 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         if (FGrid->OnDrawCell)
             FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
-        if (FGrid->OnWavyStretches) {
+        if (FGrid->OnMatches || FGrid->OnWavyStretches) {
             QStyleOptionViewItem item = option;
             initStyleOption(&item, index);
-            DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
+            if (FGrid->OnMatches)
+                MarkMatches(painter, item, FGrid->OnMatches(index.column(), index.row() + 1));
+            if (FGrid->OnWavyStretches)
+                DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
         }
         if (index == FGrid->PickedCell()) {
             painter->save();

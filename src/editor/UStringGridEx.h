@@ -2,6 +2,7 @@
 
 #include "editor/UCellEditor.h"
 #include "editor/UWavyUnderline.h"
+#include "ui/UCellMatches.h"
 
 #include <QList>
 #include <QPointer>
@@ -76,6 +77,9 @@ public:
     // Entries that open the cell editor's context menu for a click at pos
     // (its viewport's coordinates), owned by menu.
     std::function<QList<QAction*>(TCellEditor* editor, const QPoint& pos, QMenu* menu)> OnEditorMenu;
+    // Matches of a search to mark in a cell whose text the item style draws
+    // (OnDrawCell marks those it draws itself).
+    std::function<TCellMatches(int col, int row)> OnMatches;
 
     // Called by the cell editor.
     bool HandleNavigationKey(QKeyEvent* event);
