@@ -321,9 +321,22 @@ void TTranslationSession::SpellingLearnt(const QString& word)
     emit ChecksChanged();
 }
 
+void TTranslationSession::SetOtherLanguages(TOtherLanguages languages)
+{
+    FRowContext.Languages = languages;
+    if (!FProblems.LanguagesChanged(*FFrom, *FTo, std::move(languages)).empty())
+        emit ChecksChanged();
+}
+
+void TTranslationSession::SetVoteOptions(TVoteOptions options)
+{
+    FRowContext.Vote = std::move(options);
+    Recheck();
+}
+
 void TTranslationSession::Recheck()
 {
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext);
     emit ChecksChanged();
 }
 
@@ -467,7 +480,7 @@ void TTranslationSession::Reindex(TSessionTable table)
         FRows.Build(*FGlobalized);
     if (table != TSessionTable::From)
         FProgress.Build(FRows, *FTo);
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling);
+    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext);
     if (table == TSessionTable::Globalized)
         FBasis.Reset(FRows);
     FBasis.Refresh(*FFrom, *FTo);

@@ -128,6 +128,11 @@ public:
     void SetSpelling(const TSpeller* spelling);
     // The speller now accepts a word: the rows it made notes on are checked again.
     void SpellingLearnt(const QString& word);
+    // The other languages of the folder as far as they are read: the rows
+    // whose texts changed in them are checked again.
+    void SetOtherLanguages(TOtherLanguages languages);
+    // How the other languages' vote measures texts: checks every row again.
+    void SetVoteOptions(TVoteOptions options);
     // Mark as Up to Date: the rows' reference texts become their bases, as one step.
     void MarkUpToDate(const std::vector<TRowPos>& rows);
     // Compare Reference With: the older reference file's texts become the
@@ -216,6 +221,7 @@ private:
     TReferenceBasis FBasis;
     TDisabledRules FDisabled;
     const TSpeller* FSpelling = nullptr;
+    TRowContext FRowContext;
     TMatchCache FMatches;
     QUndoStack* FHistory;
     std::optional<TRowPos> FLastChange;
