@@ -36,8 +36,8 @@ void TfrmMain::OfferRecovery()
             journal->Discard();
             continue;
         }
-        const TJournalHeader& header = contents.Header;
-        const QString file = header.FilePath.isEmpty() ? QStringLiteral("a new translation") : header.FilePath;
+        const QString path = contents.Header.Opened();
+        const QString file = path.isEmpty() ? QStringLiteral("a new translation") : path;
         QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
                                .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
         const bool declined = journal->Declined();
@@ -57,15 +57,17 @@ void TfrmMain::OfferRecovery()
                 journal->Decline();
             continue;
         }
-        const QString path = header.FilePath;
         const TTranslationSession::TRecovered recovered = FSession->Recover(std::move(journal), contents);
         if (!path.isEmpty())
             Memory().AddRecent(TRecentKind::Translations, path);
         ShowStep(recovered.FirstChange);
-        if (recovered.FileGone)
-            MessageDlg(path + QStringLiteral(" no longer exists. The recovered texts are in a new "
-                                             "translation; Save writes it again."),
+        if (recovered.FileGone) {
+            const QString saveTo = FSession->FilePath();
+            MessageDlg(path + QStringLiteral(" no longer exists. The recovered texts are in a new translation; Save ")
+                           + (saveTo == path ? QStringLiteral("writes it again.")
+                                             : QStringLiteral("writes them to %1.").arg(saveTo)),
                        TMsgDlgType::mtInformation, QMessageBox::Ok);
+        }
         return;
     }
 }

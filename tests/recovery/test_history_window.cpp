@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -556,23 +557,30 @@ private slots:
 
     // Started with a translation on the command line, as a launcher starts
     // the editor: the recovery question comes first, and the named file
-    // replaces recovered changes only when the user says so.
+    // replaces recovered changes only when the user says so. A translation
+    // opened from outside the language folder is recovered as that file.
     void recoveryBeforeTheCommandLine_data()
     {
-        QTest::addColumn<QString>("named"); // the file on the command line, in lang/
+        QTest::addColumn<QString>("opened"); // the file the crashed window had open
+        QTest::addColumn<QString>("named");  // the file on the command line
         QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
         QTest::addColumn<QString>("title"); // Main/Title afterwards
         QTest::addColumn<bool>("unsaved");
         using Answers = QList<QMessageBox::StandardButton>;
-        QTest::newRow("recovered file") << "fi.xml" << Answers{QMessageBox::Yes} << "Otsikko!" << true;
+        const QString fi = QStringLiteral("lang/fi.xml"), en = QStringLiteral("lang/en.xml");
+        QTest::newRow("recovered file") << fi << fi << Answers{QMessageBox::Yes} << "Otsikko!" << true;
         QTest::newRow("other file, recovered kept")
-            << "en.xml" << Answers{QMessageBox::Yes, QMessageBox::No} << "Otsikko!" << true;
-        QTest::newRow("other file opened") << "en.xml" << Answers{QMessageBox::Yes, QMessageBox::Yes} << "Caption"
+            << fi << en << Answers{QMessageBox::Yes, QMessageBox::No} << "Otsikko!" << true;
+        QTest::newRow("other file opened") << fi << en << Answers{QMessageBox::Yes, QMessageBox::Yes} << "Caption"
                                            << false;
-        QTest::newRow("recovery declined") << "fi.xml" << Answers{QMessageBox::No} << "Otsikko" << false;
+        QTest::newRow("recovery declined") << fi << fi << Answers{QMessageBox::No} << "Otsikko" << false;
+        const QString elsewhere = QStringLiteral("elsewhere/fi.xml");
+        QTest::newRow("file from another folder")
+            << elsewhere << elsewhere << Answers{QMessageBox::Yes} << "Otsikko!" << true;
     }
     void recoveryBeforeTheCommandLine()
     {
+        QFETCH(QString, opened);
         QFETCH(QString, named);
         QFETCH(QList<QMessageBox::StandardButton>, answers);
         QFETCH(QString, title);
@@ -580,7 +588,13 @@ private slots:
         TMainWindowFixture f;
         TScriptedFileDialogs files;
         f.WriteLanguageFile(QStringLiteral("lang/en.xml"), {{"Main", {{"Title", "Caption"}}}});
-        ShowWithFinnish(f, files);
+        TfrmMain& first = ShowWithFinnish(f, files);
+        const QString openedPath = f.Folder() + opened;
+        if (!QFile::exists(openedPath)) {
+            QDir().mkpath(QFileInfo(openedPath).absolutePath());
+            QVERIFY(QFile::rename(f.Folder() + QStringLiteral("lang/fi.xml"), openedPath));
+            first.OpenTranslation(openedPath);
+        }
         Type(f, QStringLiteral("!"));
         delete f.Window;
         f.Window = nullptr;
@@ -589,17 +603,21 @@ private slots:
         for (const QMessageBox::StandardButton answer : answers)
             f.Dialogs.Answer(answer);
         TfrmMain& w = f.Show();
-        w.OpenAtStart(f.Folder() + QStringLiteral("lang/") + named, {});
+        w.OpenAtStart(f.Folder() + named, {});
         const QStringList texts = f.Dialogs.Texts();
         QCOMPARE(texts.size(), answers.size());
         QCOMPARE(f.Dialogs.Shown.at(0).Title, QStringLiteral("Recover Translation"));
+        QVERIFY2(texts.at(0).contains(QStringLiteral(" changes to ") + openedPath + QStringLiteral(" from ")),
+                 qPrintable(texts.at(0)));
         if (answers.size() > 1) {
             QCOMPARE(texts.at(1), QStringLiteral("The recovered changes to %1 are not saved. Open %2 instead and "
                                                  "lose them?")
-                                      .arg(f.Folder() + QStringLiteral("lang/fi.xml"),
-                                           f.Folder() + QStringLiteral("lang/en.xml")));
+                                      .arg(openedPath, f.Folder() + named));
             QCOMPARE(f.Dialogs.Shown.at(1).Default, QMessageBox::No);
         }
+        // The entries nobody typed in come from the file that was open.
+        if (unsaved)
+            QCOMPARE(f.To().GetValue(Main, QStringLiteral("Gone")), QStringLiteral("g"));
         QCOMPARE(f.To().GetValue(Main, Title), title);
         QCOMPARE(w.acSave->isEnabled(), unsaved);
         QCOMPARE(w.sgMain->Cells(2, 1), title);
@@ -670,7 +688,7 @@ private slots:
         QString journalPath;
         {
             auto journal = TRecoveryJournal::Start(f.Folder() + QStringLiteral("Lingrid.ini"),
-                                                   {QStringLiteral("fi.xml"), path, true, {}});
+                                                   {QStringLiteral("fi.xml"), path, true, {}, path});
             journalPath = journal->Path();
             for (const char* text : {"one", "two", "three"})
                 journal->Append({TTableChange::SetEntry, Main, Title, QString::fromLatin1(text)});
