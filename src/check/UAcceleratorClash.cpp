@@ -16,6 +16,9 @@ constexpr int NamedRows = 3;
 // The letter the first accelerator of text marks, case-folded; 0 for none.
 char32_t AcceleratorLetter(QStringView text)
 {
+    // Most texts have none, and the editor looks at a group's every text as one is typed.
+    if (!text.contains(u'&'))
+        return 0;
     TTextMarks marks;
     ScanMarks(text, marks);
     if (marks.FirstAccelerator < 0)

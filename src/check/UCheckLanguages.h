@@ -6,12 +6,24 @@
 #include <functional>
 #include <span>
 
+class TEntryList;
+
 // The problems of texts[language], one row in every language that vote was
 // built over, under every rule but accelerator-clash (which needs the
 // section), in rule order; spelling, when given, checks its words.
 std::vector<TCheckProblem> RowProblems(const TRowVote& vote, QStringView reference,
                                        std::span<const QStringView> texts, int language, TDisabledRules disabled,
                                        const TSpeller* spelling = nullptr);
+
+// CheckLanguages over the rows of one section: those names shows, their
+// reference texts in references, and each translation's in lists (none where
+// it lacks the section). `found` is given the translation's index in lists
+// and each row with problems, by row.
+void CheckSectionLanguages(const TEntryList& names, const TEntryList& references,
+                           std::span<const TEntryList* const> lists, std::span<const int> checked,
+                           TDisabledRules disabled, const TVoteOptions& options,
+                           const std::function<void(int translation, int row, std::vector<TCheckProblem>)>& found,
+                           const TSpeller* spelling = nullptr);
 
 // Checks the rows of globalized in several translations at once: every rule,
 // the vote of the other languages and accelerator clashes included. Each row

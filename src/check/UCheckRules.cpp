@@ -199,6 +199,13 @@ QString CheckSeverityName(TCheckSeverity severity)
     return QStringLiteral("note");
 }
 
+void InsertByRule(std::vector<TCheckProblem>& problems, TCheckProblem problem)
+{
+    const auto at = std::upper_bound(problems.begin(), problems.end(), problem.Rule,
+                                     [](TCheckRule rule, const TCheckProblem& p) { return rule < p.Rule; });
+    problems.insert(at, std::move(problem));
+}
+
 bool HasErrorOrWarning(const std::vector<TCheckProblem>& problems)
 {
     return std::any_of(problems.begin(), problems.end(),

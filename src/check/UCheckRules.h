@@ -52,6 +52,8 @@ TCheckSeverity CheckRuleSeverity(TCheckRule rule);
 TCheckProblem RuleProblem(TCheckRule rule, QString message);
 // "error", "warning" or "note".
 QString CheckSeverityName(TCheckSeverity severity);
+// Puts problem among problems, which are in rule order, in its place.
+void InsertByRule(std::vector<TCheckProblem>& problems, TCheckProblem problem);
 // Whether any of the problems is an error or a warning, not just notes.
 bool HasErrorOrWarning(const std::vector<TCheckProblem>& problems);
 

@@ -70,7 +70,6 @@ void TRowVote::Scan(QStringView text, TMarks& marks) const
     marks.Accelerators = found.Accelerators;
     marks.Leading = ::LeadingSpace(text);
     marks.Trailing = ::TrailingSpace(text);
-    marks.Width = FDisabled.test(size_t(TCheckRule::TooWide)) ? 0 : TextWidth(text, FOptions->Width);
 }
 
 bool TRowVote::Same(TAspect aspect, const TMarks& a, const TMarks& b)
@@ -143,14 +142,16 @@ void TRowVote::Build(QStringView reference, std::span<const QStringView> texts, 
 {
     FDisabled = disabled;
     FOptions = &options;
+    FReferenceText = reference;
+    FTexts = texts;
     Scan(reference, FReference);
     FMarks.resize(texts.size());
     FClassOf.resize(texts.size());
     for (std::vector<TClass>& classes : FClasses)
         classes.clear();
     FPresent = 0;
-    FWidest = -1;
-    FWidestWidth = FSecondWidth = 0;
+    FWidths.assign(texts.size(), -1);
+    FReferenceWidth = -1;
     for (int l = 0; l < int(texts.size()); ++l) {
         TMarks& marks = FMarks[size_t(l)];
         Scan(texts[size_t(l)], marks);
@@ -170,14 +171,29 @@ void TRowVote::Build(QStringView reference, std::span<const QStringView> texts, 
             ++classes[size_t(index)].Count;
             FClassOf[size_t(l)][size_t(a)] = int(index);
         }
-        if (marks.Width > FWidestWidth) {
-            FSecondWidth = FWidestWidth;
-            FWidestWidth = marks.Width;
-            FWidest = l;
-        } else {
-            FSecondWidth = std::max(FSecondWidth, marks.Width);
-        }
     }
+}
+
+double TRowVote::Width(int language) const
+{
+    double& width = language < 0 ? FReferenceWidth : FWidths[size_t(language)];
+    if (width < 0)
+        width = TextWidth(language < 0 ? FReferenceText : FTexts[size_t(language)], FOptions->Width);
+    return width;
+}
+
+bool TRowVote::TooWide(int language) const
+{
+    if (FDisabled.test(size_t(TCheckRule::TooWide)) || FPresent - 1 < MinimumMajority)
+        return false;
+    const double width = Width(language);
+    const double reference = Width(-1);
+    if (reference <= 0 || width <= FOptions->WideFactor * reference)
+        return false;
+    for (int l = 0; l < int(FMarks.size()); ++l)
+        if (l != language && FMarks[size_t(l)].Present && Width(l) >= width)
+            return false;
+    return true;
 }
 
 std::pair<int, int> TRowVote::Majority(TAspect aspect, int language, int voters) const
@@ -227,12 +243,8 @@ void TRowVote::Check(int language, std::vector<TCheckProblem>& problems) const
                                        QStringLiteral("the reference is unlike most languages: ") +
                                            unlikeReference.join(QStringLiteral("; "))));
 
-    if (FDisabled.test(size_t(TCheckRule::TooWide)) || voters < MinimumMajority)
-        return;
-    const double widestOther = language == FWidest ? FSecondWidth : FWidestWidth;
-    if (FReference.Width > 0 && marks.Width > widestOther && marks.Width > FOptions->WideFactor * FReference.Width)
+    if (TooWide(language))
         problems.push_back(RuleProblem(
-            TCheckRule::TooWide,
-            QStringLiteral("wider than every other language and %1 times as wide as the reference")
-                .arg(QString::number(marks.Width / FReference.Width, 'f', 1))));
+            TCheckRule::TooWide, QStringLiteral("wider than every other language and %1 times as wide as the reference")
+                                     .arg(QString::number(Width(language) / Width(-1), 'f', 1))));
 }

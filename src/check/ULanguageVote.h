@@ -49,7 +49,7 @@ struct TVoteOptions {
 class TRowVote {
 public:
     // texts: the row in every language, empty where it is not translated. The
-    // views must stay valid while Check is called.
+    // views, and the span, must stay valid while Check is called.
     void Build(QStringView reference, std::span<const QStringView> texts, TDisabledRules disabled,
                const TVoteOptions& options);
     // Appends the vote's problems of texts[language] in rule order.
@@ -65,7 +65,6 @@ private:
         int LineBreaks = 0;
         int Accelerators = 0;
         QStringView Leading, Trailing;
-        double Width = 0;
     };
     // The languages whose texts agree on one aspect.
     struct TClass {
@@ -80,15 +79,20 @@ private:
     // The class most of the other languages than `language` are in, and how
     // many they are; none (-1) when no form has a majority.
     std::pair<int, int> Majority(TAspect aspect, int language, int voters) const;
+    // Measured only when too-wide asks, since a font's measure is dear: most
+    // texts are never wide enough to need the others measured.
+    double Width(int language) const;
+    bool TooWide(int language) const;
 
     TDisabledRules FDisabled;
     const TVoteOptions* FOptions = nullptr;
+    QStringView FReferenceText;
+    std::span<const QStringView> FTexts;
     TMarks FReference;
     std::vector<TMarks> FMarks; // one per language
     std::vector<std::array<int, AspectCount>> FClassOf; // per language, -1 without text
     std::array<std::vector<TClass>, AspectCount> FClasses;
     int FPresent = 0;
-    // The widest two texts, so that the widest other than any one is at hand.
-    int FWidest = -1;
-    double FWidestWidth = 0, FSecondWidth = 0;
+    mutable std::vector<double> FWidths; // per language, negative until measured
+    mutable double FReferenceWidth = -1;
 };

@@ -104,7 +104,8 @@ public:
     void Reload();
     // An empty translation as a step of the history, saved (nothing to save).
     void New();
-    // Typing: the text of a row, as a step (later typing into the same row joins it).
+    // Typing: the text of a row, as a step (later typing into the same row
+    // joins it, also when it types the text before back: still a change).
     void SetEntry(TRowPos row, const QString& text);
     // A command's change of the whole translation as one step named stepName.
     void ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName);
@@ -127,6 +128,11 @@ public:
     void SetSpelling(const TSpeller* spelling);
     // The speller now accepts a word: the rows it made notes on are checked again.
     void SpellingLearnt(const QString& word);
+    // The other languages of the folder as far as they are read: the rows
+    // whose texts changed in them are checked again.
+    void SetOtherLanguages(TOtherLanguages languages);
+    // How the other languages' vote measures texts: checks every row again.
+    void SetVoteOptions(TVoteOptions options);
     // Mark as Up to Date: the rows' reference texts become their bases, as one step.
     void MarkUpToDate(const std::vector<TRowPos>& rows);
     // Compare Reference With: the older reference file's texts become the
@@ -215,6 +221,7 @@ private:
     TReferenceBasis FBasis;
     TDisabledRules FDisabled;
     const TSpeller* FSpelling = nullptr;
+    TRowContext FRowContext;
     TMatchCache FMatches;
     QUndoStack* FHistory;
     std::optional<TRowPos> FLastChange;

@@ -1,6 +1,7 @@
 #include "ui/ULanguagesDock.h"
 
 #include "check/UCheckLanguages.h"
+#include "ui/UContextMenu.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -191,10 +192,10 @@ void TLanguagesDock::Fill()
 
 void TLanguagesDock::ShowLanguageMenu(const QPoint& at)
 {
-    QMenu menu(this);
-    menu.addSection(QStringLiteral("Languages shown"));
+    auto* menu = new QMenu(this);
+    menu->addSection(QStringLiteral("Languages shown"));
     for (const TLanguageFile& file : FFolder.Files()) {
-        QAction* item = menu.addAction(file.DisplayName + QStringLiteral(" (") + file.Language + u')');
+        QAction* item = menu->addAction(file.DisplayName + QStringLiteral(" (") + file.Language + u')');
         item->setCheckable(true);
         item->setChecked(!FHidden.contains(file.Language));
         connect(item, &QAction::toggled, this, [this, language = file.Language](bool shown) {
@@ -206,5 +207,5 @@ void TLanguagesDock::ShowLanguageMenu(const QPoint& at)
             emit HiddenChanged(FHidden);
         });
     }
-    menu.exec(lvLanguages->viewport()->mapToGlobal(at));
+    ShowContextMenu(menu, lvLanguages->viewport()->mapToGlobal(at));
 }

@@ -1,7 +1,9 @@
-// The checks the other languages vote on, and accelerator clashes.
+// The checks the other languages vote on, and accelerator clashes, alone and
+// in the editor's problem index.
 #include "check/UAcceleratorClash.h"
 #include "check/UCheckLanguages.h"
 #include "check/ULanguageVote.h"
+#include "check/UProblemIndex.h"
 #include "data/UStrStrings.h"
 
 #include <QtTest>
@@ -28,6 +30,60 @@ TDisabledRules Only(std::initializer_list<TCheckRule> rules)
 
 const TDisabledRules VoteRules =
     Only({TCheckRule::DisagreesWithLanguages, TCheckRule::ReferenceSuspect, TCheckRule::TooWide});
+
+std::shared_ptr<TStrStrings> Fixture(const QString& name)
+{
+    auto table = std::make_shared<TStrStrings>();
+    table->LoadFromFile(QStringLiteral(LINGRID_FIXTURES) + name);
+    return table;
+}
+
+// The fixture folder as the editor holds it: English the reference, one
+// language the translation at work and the others beside it. Nederlands
+// lacks the full stop the others have; Espanol a placeholder and it is too
+// wide once; the reference lacks a full stop all have; Deutsch marks one
+// accelerator letter twice.
+struct TFolder {
+    std::shared_ptr<TStrStrings> Globalized = Fixture("languages-globalized.xml");
+    std::shared_ptr<TStrStrings> Reference = Fixture("lang/English.xml");
+    std::shared_ptr<TStrStrings> Translation;
+    TOtherLanguages Others;
+    TGroupRows Rows;
+
+    explicit TFolder(const QString& translation) : Translation(Fixture("lang/" + translation))
+    {
+        for (const QString& name : {"Deutsch.xml", "Espanol.xml", "Francais.xml", "Nederlands.xml"})
+            if (name != translation)
+                Others.push_back(Fixture("lang/" + name));
+        Rows.Build(*Globalized);
+    }
+
+    // What CheckLanguages finds in the translation with others voting.
+    TCheckCounts Checked(const TOtherLanguages& others, TDisabledRules disabled = {}) const
+    {
+        std::vector<const TStrStrings*> tables;
+        for (const auto& table : others)
+            tables.push_back(table.get());
+        tables.push_back(Translation.get());
+        const int translation = int(tables.size()) - 1;
+        TCheckCounts counts;
+        CheckLanguages(*Globalized, *Reference, tables, std::span(&translation, 1), disabled, TVoteOptions(),
+                       [&](int, const TRowProblems& row) { counts.Add(row.Problems); });
+        return counts;
+    }
+
+    // The rule ids of the index's problems at a row ("Section/Name").
+    QStringList RulesAt(const TProblemIndex& index, const QString& row) const
+    {
+        const int group = Rows.GroupNamed(row.section(u'/', 0, 0));
+        const std::vector<TCheckProblem>* problems =
+            index.ProblemsAt(group, Rows.FirstRowNamed(group, row.section(u'/', 1)));
+        QStringList rules;
+        for (const TCheckProblem& problem : problems ? *problems : std::vector<TCheckProblem>())
+            rules << CheckRuleId(problem.Rule);
+        return rules;
+    }
+};
 
 } // namespace
 
@@ -209,6 +265,73 @@ private slots:
             "2 of 2 other languages \".\"",
             "1 accelerator-clash: accelerator \"b\" also in Edit; letters free in the group: i, l, d, s, c, h, r, m",
         }));
+    }
+
+    // The editor's index over a folder of five languages finds what
+    // CheckLanguages finds, each rule at its row, and nothing of a rule
+    // switched off.
+    void indexTakesTheVote_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("one language wrong") << "Nederlands.xml" << int(TCheckRule::DisagreesWithLanguages) << "Main/Save";
+        QTest::newRow("the reference wrong") << "Nederlands.xml" << int(TCheckRule::ReferenceSuspect) << "Main/Open";
+        QTest::newRow("a clash") << "Deutsch.xml" << int(TCheckRule::AcceleratorClash) << "Menu/View";
+        QTest::newRow("a wide text") << "Espanol.xml" << int(TCheckRule::TooWide) << "Main/Size";
+    }
+    void indexTakesTheVote()
+    {
+        QFETCH(QString, translation);
+        QFETCH(int, rule);
+        QFETCH(QString, row);
+        const TFolder f(translation);
+        const QString id = CheckRuleId(TCheckRule(rule));
+        TProblemIndex index;
+        index.Build(f.Rows, *f.Reference, *f.Translation, {}, nullptr, {f.Others, TVoteOptions()});
+        QVERIFY(f.RulesAt(index, row).contains(id));
+        QCOMPARE(index.Counts(), f.Checked(f.Others));
+
+        const TDisabledRules off = TDisabledRules().set(size_t(rule));
+        index.Build(f.Rows, *f.Reference, *f.Translation, off, nullptr, {f.Others, TVoteOptions()});
+        QVERIFY(!f.RulesAt(index, row).contains(id));
+        QCOMPARE(index.Counts(), f.Checked(f.Others, off));
+    }
+
+    // Languages read later, read again after a change on disk, and typing
+    // that makes and unmakes a clash: the rows concerned are checked again
+    // and the counts stay those of a check of the whole folder.
+    void indexFollowsLanguagesAndTyping()
+    {
+        TFolder f("Nederlands.xml");
+        TProblemIndex index;
+        index.Build(f.Rows, *f.Reference, *f.Translation, {});
+        QCOMPARE(f.RulesAt(index, "Main/Save"), QStringList{"punctuation"});
+
+        QCOMPARE(index.LanguagesChanged(*f.Reference, *f.Translation, f.Others), (std::vector<int>{0, 1}));
+        QCOMPARE(f.RulesAt(index, "Main/Save"), (QStringList{"punctuation", "disagrees-with-languages"}));
+        QCOMPARE(index.Counts(), f.Checked(f.Others));
+
+        // German and French saved without the full stop: the majority turns.
+        TOtherLanguages saved = f.Others;
+        for (const size_t l : {size_t(0), size_t(2)}) {
+            auto table = Fixture(l == 0 ? "lang/Deutsch.xml" : "lang/Francais.xml");
+            table->SetValue("Main", "Save", table->GetValue("Main", "Save").chopped(1));
+            saved[l] = table;
+        }
+        QCOMPARE(index.LanguagesChanged(*f.Reference, *f.Translation, saved), std::vector<int>{0});
+        QCOMPARE(f.RulesAt(index, "Main/Save"), (QStringList{"punctuation", "reference-suspect"}));
+        QCOMPARE(index.Counts(), f.Checked(saved));
+
+        // View takes File's letter, which the reference keeps apart, and gives it back.
+        for (const char* view : {"&Bekijken", "Beel&d"}) {
+            f.Translation->SetValue("Menu", "View", view);
+            index.EntryChanged(*f.Reference, *f.Translation, 1, "View");
+            const QStringList clash = view[0] == '&' ? QStringList{"accelerator-clash"} : QStringList();
+            QCOMPARE(f.RulesAt(index, "Menu/File"), clash);
+            QCOMPARE(f.RulesAt(index, "Menu/View"), clash);
+            QCOMPARE(index.Counts(), f.Checked(saved));
+        }
     }
 };
 
