@@ -116,9 +116,11 @@ LINGRID_BENCH("other languages")
         PrintFigure(QStringLiteral("  peak resident"), double(PeakResidentBytes()) / (1 << 20),
                     QStringLiteral("MiB"));
 
-        const std::vector<const TStrStrings*> tables = languages.Tables();
+        const TOtherLanguages tables = languages.Tables();
         const TStrStrings& reference = *tables.front();
-        const std::vector<const TStrStrings*> translations(tables.begin() + 1, tables.end());
+        std::vector<const TStrStrings*> translations;
+        for (auto table = tables.begin() + 1; table != tables.end(); ++table)
+            translations.push_back(table->get());
         std::vector<int> all(translations.size());
         std::iota(all.begin(), all.end(), 0);
         qint64 rows = 0;

@@ -21,6 +21,12 @@ QString Quoted(QStringView text)
 
 } // namespace
 
+bool VoteRulesOn(TDisabledRules disabled)
+{
+    return !disabled.test(size_t(TCheckRule::DisagreesWithLanguages)) ||
+           !disabled.test(size_t(TCheckRule::ReferenceSuspect)) || !disabled.test(size_t(TCheckRule::TooWide));
+}
+
 double CharacterWidth(QStringView line)
 {
     double width = 0;

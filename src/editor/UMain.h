@@ -22,6 +22,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TLanguageLoader;
+struct TVoteOptions;
 class TLanguagesDock;
 struct TExportChoice;
 class TFindState;
@@ -182,8 +184,10 @@ public:
     void ImportTranslations(const QString& path);
     void ExportForTools(const TExportChoice& choice);
 
-    // The other languages of the target's folder (UMainLanguages.cpp): the
-    // Other Languages panel beside the grid and Translation > Overview.
+    // The other languages of the target's folder (UMainLanguages.cpp): read
+    // in the background for the checks and the Other Languages panel beside
+    // the grid, and Translation > Overview.
+    const TLanguageLoader& OtherLanguages() const { return *FLanguages; }
     TLanguagesDock* dkLanguages = nullptr;
     QAction* acOtherLanguages = nullptr;
     QAction* acOverview = nullptr;
@@ -411,6 +415,9 @@ private:
     void CreateCheckDisplay();
     void CreateLanguagesDisplay();
     QStringList NotOtherLanguages() const;
+    // The loader's folder brought up to date, and started once the checks need it.
+    void FollowLanguages();
+    TVoteOptions VoteOptions() const;
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
     void ShowEditorProblems();
@@ -454,6 +461,7 @@ private:
     // The three tables (FTo, FFrom, FGlobalized), the to-file name
     // (FToFileName) and all that is kept over them.
     std::unique_ptr<TTranslationSession> FSession;
+    TLanguageLoader* FLanguages = nullptr;
     QIcon FDoneIcon;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;
