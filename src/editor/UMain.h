@@ -154,6 +154,11 @@ public:
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
+    // A command's text for the cursor row (Copy Reference Text, a suggestion,
+    // a correction, ...) as an undo step of its own named for the command,
+    // never joined to the typing before it. The open editor shows it with the
+    // caret at the document position caret, -1 for the end.
+    void InsertIntoCell(const QString& Text, const QString& Command, int Caret = -1);
     // At start, before the files named on the command line are opened: asks
     // whether to recover journals left by an editor that did not close.
     void OfferRecovery();
