@@ -334,6 +334,10 @@ public:
     // a row; empty while they are off.
     std::function<bool(TRowPos)> FilterTest() const;
     void ShowChangedCount();
+    // The tree grows by the changed column while it shows (by as much as
+    // TreeGrowth says), so the names keep the room they had without it.
+    void FitTreeToChangedColumn(bool shown);
+    int FTreeGrowth = 0;
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();
