@@ -334,8 +334,8 @@ public:
     // a row; empty while they are off.
     std::function<bool(TRowPos)> FilterTest() const;
     void ShowChangedCount();
-    // The tree grows by the changed column while it shows (by as much as
-    // TreeGrowth says), so the names keep the room they had without it.
+    // The tree grows by the changed column while it shows, so the names keep
+    // the room they had without it; FTreeGrowth is what it grew by.
     void FitTreeToChangedColumn(bool shown);
     int FTreeGrowth = 0;
 
@@ -413,6 +413,8 @@ private:
     void ConnectSession();
     void TableReplaced(TSessionTable Table);
     void ResizeCountColumn();
+    // The text width of the largest count a group of the tree can show.
+    int WidestCountWidth() const;
     void StepFindCount();
     void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();

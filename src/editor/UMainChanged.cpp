@@ -124,12 +124,9 @@ void TfrmMain::ShowChangedCount()
 
 void TfrmMain::FitTreeToChangedColumn(bool shown)
 {
-    // As wide as the largest count a group can show, with the style's margins.
-    int widest = 0;
-    for (int g = 0; g < FSession->Progress().GroupCount(); ++g)
-        widest = std::max(widest, FSession->Progress().GroupTotal(g));
+    // As wide as the largest count a group can show, with the style's text margins.
     const int margin = tvGroups->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvGroups) + 1;
-    const int width = tvGroups->fontMetrics().horizontalAdvance(QLocale().toString(widest)) + 2 * margin;
+    const int width = WidestCountWidth() + 2 * margin;
     tvGroups->header()->resizeSection(ChangedColumn, width);
     const int growth = shown ? width : 0;
     if (growth == FTreeGrowth)
