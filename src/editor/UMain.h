@@ -156,6 +156,11 @@ public:
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
+    // A command's text for the cursor row (Copy Reference Text, a suggestion,
+    // a correction, ...) as an undo step of its own named for the command,
+    // never joined to the typing before it. The open editor shows it with the
+    // caret at the document position caret, -1 for the end.
+    void InsertIntoCell(const QString& Text, const QString& Command, int Caret = -1);
     // At start, before the files named on the command line are opened: asks
     // whether to recover journals left by an editor that did not close.
     void OfferRecovery();
@@ -333,6 +338,10 @@ public:
     // a row; empty while they are off.
     std::function<bool(TRowPos)> FilterTest() const;
     void ShowChangedCount();
+    // The tree grows by the changed column while it shows, so the names keep
+    // the room they had without it; FTreeGrowth is what it grew by.
+    void FitTreeToChangedColumn(bool shown);
+    int FTreeGrowth = 0;
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();
@@ -408,6 +417,8 @@ private:
     void ConnectSession();
     void TableReplaced(TSessionTable Table);
     void ResizeCountColumn();
+    // The text width of the largest count a group of the tree can show.
+    int WidestCountWidth() const;
     void StepFindCount();
     void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();

@@ -115,11 +115,7 @@ void TfrmMain::ShowLanguagesRow()
 
 void TfrmMain::CopyLanguageText(const QString& Text)
 {
-    const TRowPos row = CursorRow();
-    if (row.Group < 0 || row.Index < 0)
-        return;
-    FSession->SetEntry(row, Text);
-    ShowStep(row);
+    InsertIntoCell(Text, QStringLiteral("Copy From Other Language"));
 }
 
 void TfrmMain::acOverviewExecute()
