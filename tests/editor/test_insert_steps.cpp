@@ -3,6 +3,7 @@
 // it, a second Ctrl+Z the typing, Ctrl+Y walks forward again.
 #include "TMainWindowFixture.h"
 #include "editor/UWindowSpelling.h"
+#include "languages/ULanguageLoader.h"
 #include "spell/USpeller.h"
 #include "ui/UFindBar.h"
 #include "ui/ULanguagesDock.h"
@@ -64,7 +65,7 @@ void Insert(TMainWindowFixture& f, TInsert kind)
         w.acOtherLanguages->trigger();
         QTreeWidget* list = w.dkLanguages->lvLanguages;
         QTRY_COMPARE(list->topLevelItemCount(), 1);
-        QTRY_VERIFY(!w.dkLanguages->IsReading());
+        QTRY_VERIFY(!w.OtherLanguages().IsReading());
         emit list->itemDoubleClicked(list->topLevelItem(0), 1);
         break;
     }
