@@ -83,7 +83,14 @@ int TEntryList::FindEntryOf(const TEntryList& names, int index) const
     // An entry without a name is looked up by the empty name, as NameAt gives it.
     const TNameKey key = names.FKeys[index];
     const QStringView name = names.NamePartAt(index).value_or(QStringView());
-    return FindEntry(name, key.Length < 0 ? NameHash(name) : key.Hash);
+    const quint32 hash = key.Length < 0 ? NameHash(name) : key.Hash;
+    // Tables of one program mostly list their entries in the same order, so
+    // the entry at the same position is tried first; with unique names a
+    // match there is the first match.
+    if (index < Count() && FKeys[index].Hash == hash && FKeys[index].Length >= 0 && NamesUnique() &&
+        NamesEqual(*NamePartAt(index), name))
+        return index;
+    return FindEntry(name, hash);
 }
 
 QStringView TEntryList::LookupValueOf(const TEntryList& names, int index) const
@@ -97,7 +104,8 @@ void TEntryList::PrefetchLookupOf(const TEntryList& names, int index) const
     if (index < 0 || index >= names.Count())
         return;
     __builtin_prefetch(names.FEntries[index].constData());
-    const int candidate = FIndex.Candidate(names.FKeys[index].Hash);
+    const quint32 hash = names.FKeys[index].Hash;
+    const int candidate = index < Count() && FKeys[index].Hash == hash ? index : FIndex.Candidate(hash);
     if (candidate >= 0)
         __builtin_prefetch(FEntries[candidate].constData());
 }

@@ -25,30 +25,30 @@ public:
         Q_UNUSED(specials);
     }
 
-    // Copies the characters from s on while they are plain; gives how many
-    // it copied. It may write up to 8 bytes past those.
-    qsizetype Copy(const char16_t* s, qsizetype n, char* out) const
+    // Copies the characters of text from `from` on, up to end, while they are
+    // plain; gives where it stopped. out is where text[from] goes; it may
+    // write up to 16 bytes past what it copied. Fewer than 8 units before end
+    // are looked at as part of the last 8, so that the short rest of most
+    // texts does not go one character at a time.
+    qsizetype Copy(const char16_t* text, qsizetype from, qsizetype end, char* out) const
     {
-        qsizetype i = 0;
+        qsizetype i = from;
 #ifdef __SSE2__
-        for (; i + 8 <= n; i += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            // Saturating: units from U+0080 to U+7FFF become bytes from 0x80
-            // on, negative as signed bytes, and units from U+8000 on become 0.
-            const __m128i bytes = _mm_packus_epi16(units, units);
-            __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
-                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
-            special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial0),
-                                                         _mm_cmpeq_epi8(bytes, FSpecial1)));
-            special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial2),
-                                                         _mm_cmpeq_epi8(bytes, FSpecial3)));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
-            if (const int mask = _mm_movemask_epi8(special) & 0xFF)
+        for (; i + 8 <= end; i += 8) {
+            const int mask = Special(text + i, out + (i - from));
+            if (mask)
                 return i + __builtin_ctz(unsigned(mask));
         }
+        if (i < end && end >= 8) {
+            alignas(16) char bytes[16];
+            const qsizetype skip = i - (end - 8);
+            const int mask = Special(text + end - 8, bytes) >> skip;
+            std::memcpy(out + (i - from), bytes + skip, 8);
+            return mask ? i + __builtin_ctz(unsigned(mask)) : end;
+        }
 #else
-        Q_UNUSED(s);
-        Q_UNUSED(n);
+        Q_UNUSED(text);
+        Q_UNUSED(end);
         Q_UNUSED(out);
 #endif
         return i;
@@ -56,6 +56,24 @@ public:
 
 private:
 #ifdef __SSE2__
+    // One bit for each of the 8 units at s that is not plain; the units as
+    // bytes are written to out (16 bytes, twice over).
+    int Special(const char16_t* s, char* out) const
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        // Saturating: units from U+0080 to U+7FFF become bytes from 0x80
+        // on, negative as signed bytes, and units from U+8000 on become 0.
+        const __m128i bytes = _mm_packus_epi16(units, units);
+        __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial0),
+                                                     _mm_cmpeq_epi8(bytes, FSpecial1)));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, FSpecial2),
+                                                     _mm_cmpeq_epi8(bytes, FSpecial3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        return _mm_movemask_epi8(special) & 0xFF;
+    }
+
     __m128i FSpecial0, FSpecial1, FSpecial2, FSpecial3;
 #endif
 };
@@ -79,12 +97,12 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
         const qsizetype blockEnd = std::min(size, i + Block);
         // Each unit takes at most an escape; the last escape is copied whole,
         // padding included, and the fast path writes a little ahead.
-        char* const begin = Room((blockEnd - i + 2) * TEscapeTable::MaxEscapeLength);
+        char* const begin = Room((blockEnd - i + 3) * TEscapeTable::MaxEscapeLength);
         char* out = begin;
         while (i < blockEnd) {
-            const qsizetype plain = plainAscii.Copy(s + i, blockEnd - i, out);
-            i += plain;
-            out += plain;
+            const qsizetype plainEnd = plainAscii.Copy(s, i, blockEnd, out);
+            out += plainEnd - i;
+            i = plainEnd;
             if (i == blockEnd)
                 break;
             // The character that ended the plain run, then back to the fast path.

@@ -255,8 +255,9 @@ QString TDriver::ListStep(int op, TEntryList* list, TRefList* ref, const QString
         if (QString diff = Check("LookupValue", list->LookupValue(name), ref->LookupValue(name)); !diff.isEmpty())
             return diff;
         // The same lookup by the name of an entry of some section, as a search
-        // across tables does it (NameAt is checked on its own).
-        const TEntryList* names = FTable.GetSection(Name());
+        // across tables does it (NameAt is checked on its own), or of this
+        // list itself, where every name is at the same position.
+        const TEntryList* names = FRandom.bounded(2) == 0 ? list : FTable.GetSection(Name());
         if (!names || names->Count() == 0)
             return {};
         const int j = FRandom.bounded(names->Count());

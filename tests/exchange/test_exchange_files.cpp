@@ -153,6 +153,8 @@ private slots:
             {"Main", "EndsInBreak", "one\n", "\n"},
             {"Main", "Breaks", "\n\n", "a\n\nb"},
             {"Two\nLines", "n", "", "t"},
+            {"Main", "Name\nin two lines", "x", ""},
+            {"Main", "Name ends in a break\n", "x", ""},
             {"Main", "Format", "%d of %s", "%d von %s"},
             {"Main", "Wide", QString(300, u'w') + " ü 中 😀", ""},
             {"Main", "LongLines", "a first line of text\nand a second, longer line\n", "x"},
@@ -167,6 +169,8 @@ private slots:
         QVERIFY(text.contains("msgid \"\"\n\"\\n\"\n\"\\n\"\nmsgstr \"\"\n\"a\\n\"\n\"\\n\"\n\"b\"\n"));
         QVERIFY(text.contains("# The reference text is empty; msgid holds the entry's id instead.\n"
                               "msgctxt \"\"\n\"Two\\n\"\n\"Lines/n\"\nmsgid \"\"\n\"Two\\n\"\n\"Lines/n\"\n"));
+        QVERIFY(text.contains("\nmsgctxt \"\"\n\"Main/Name\\n\"\n\"in two lines\"\nmsgid \"x\"\n"));
+        QVERIFY(text.contains("\nmsgctxt \"Main/Name ends in a break\\n\"\nmsgid \"x\"\n"));
         QVERIFY(text.contains("\n#, c-format\nmsgctxt \"Main/Format\"\n"));
         QVERIFY(text.contains("msgid \"" + QByteArray(300, 'w') + " ü 中 😀\"\nmsgstr \"\"\n"));
         QVERIFY(text.endsWith("msgid \"\"\n\"a first line of text\\n\"\n\"and a second, longer line\\n\"\n"
@@ -238,9 +242,10 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
-    // Long texts mixing plain ASCII runs with characters to escape and with
-    // every UTF-8 length, at every offset of the encoder's 8-unit fast path
-    // and across its 4096-unit blocks, come out as Qt encodes them.
+    // Texts mixing plain ASCII runs with characters to escape and with every
+    // UTF-8 length, at every offset of the encoder's 8-unit fast path, in the
+    // last 8 units that it looks at again, and across its 4096-unit blocks,
+    // come out as Qt encodes them.
     void textsAreEncodedAsQtEncodesThem_data()
     {
         QTest::addColumn<QString>("alphabet");
@@ -251,20 +256,32 @@ private slots:
     {
         QFETCH(QString, alphabet);
         QRandomGenerator random(7);
-        QString text;
-        while (text.size() < 10000) {
-            const qsizetype at = random.bounded(alphabet.size());
-            // Keep surrogate pairs whole.
-            const qsizetype begin = alphabet[at].isLowSurrogate() ? at - 1 : at;
-            text += alphabet.mid(begin, alphabet[begin].isHighSurrogate() ? 2 : 1);
+        const auto randomText = [&](qsizetype size) {
+            QString text;
+            while (text.size() < size) {
+                const qsizetype at = random.bounded(alphabet.size());
+                // Keep surrogate pairs whole.
+                const qsizetype begin = alphabet[at].isLowSurrogate() ? at - 1 : at;
+                text += alphabet.mid(begin, alphabet[begin].isHighSurrogate() ? 2 : 1);
+            }
+            return text;
+        };
+        QStringList texts{randomText(10000)};
+        for (qsizetype size = 1; size <= 40; ++size)
+            for (int i = 0; i < 8; ++i)
+                texts << randomText(size);
+        for (const QString& text : texts) {
+            QString xml = text;
+            xml.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\r", "&#13;");
+            QVERIFY2(XliffText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, Header)
+                         .contains("<source>" + xml.toUtf8() + "</source>"),
+                     qPrintable(text));
+            QString po = text;
+            po.replace("\\", "\\\\").replace("\"", "\\\"").replace("\t", "\\t").replace("\r", "\\r");
+            QVERIFY2(PoText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, Header)
+                         .contains("msgid \"" + po.toUtf8() + "\"\n"),
+                     qPrintable(text));
         }
-        QString xml = text;
-        xml.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\r", "&#13;");
-        QVERIFY(XliffText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, Header)
-                    .contains("<source>" + xml.toUtf8() + "</source>"));
-        QString po = text;
-        po.replace("\\", "\\\\").replace("\"", "\\\"").replace("\t", "\\t").replace("\r", "\\r");
-        QVERIFY(PoText(std::vector<TExchangeUnit>{{"S", "n", text, ""}}, Header).contains("msgid \"" + po.toUtf8() + "\"\n"));
     }
 
     void xliffMarksTheState()
@@ -304,16 +321,30 @@ private slots:
                                 R"(<unit id="u3" name="Help/C\/D" xml:space="preserve">)"));
     }
 
+    // Wherever the character is: alone, in the encoder's fast path, or in the
+    // last units of a longer text.
+    void xliffRefusesCharactersXmlCannotCarry_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("bell") << QString::fromUtf16(u"b\u0007") << "U+0007";
+        QTest::newRow("bell in a run") << QString::fromUtf16(u"abcdefgh\u0007ijklmnopqrstu") << "U+0007";
+        QTest::newRow("bell near the end") << QString::fromUtf16(u"abcdefghijkl\u0007mn") << "U+0007";
+        QTest::newRow("lone high surrogate at the end") << QString::fromUtf16(u"abcdefghijk\xD83D", 12) << "U+D83D";
+        QTest::newRow("lone low surrogate") << QString::fromUtf16(u"abcdefgh\xDE00ijk", 12) << "U+DE00";
+        QTest::newRow("U+FFFE near the end") << QString::fromUtf16(u"abcdefghij\uFFFEk") << "U+FFFE";
+    }
     void xliffRefusesCharactersXmlCannotCarry()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, code);
         QTemporaryDir dir;
         const QString path = dir.filePath("out.xlf");
-        const QString error = ErrorOf([&] {
-            WriteXliffFile(path, std::vector<TExchangeUnit>{{"Main", "Bell", "a", QString::fromUtf16(u"b\u0007")}},
-                           Header);
-        });
-        QCOMPARE(error, QStringLiteral("Cannot export \"Main/Bell\": it holds the character U+0007, which XML "
-                                       "cannot carry."));
+        const QString error = ErrorOf(
+            [&] { WriteXliffFile(path, std::vector<TExchangeUnit>{{"Main", "Bell", "a", target}}, Header); });
+        QCOMPARE(error, QStringLiteral("Cannot export \"Main/Bell\": it holds the character %1, which XML "
+                                       "cannot carry.")
+                            .arg(code));
         QVERIFY(!QFile::exists(path));
     }
 
