@@ -115,5 +115,5 @@ TfrmOverview::TfrmOverview(const std::vector<TLanguageSummary>& summaries, QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvOverview);
-    resize(720, 360);
+    resize(800, 360);
 }
