@@ -23,7 +23,7 @@ LINGRID_BENCH("recovery")
     table.SaveToFile(file);
 
     constexpr int Keystrokes = 10000;
-    auto journal = TRecoveryJournal::Start(ini, {QStringLiteral("fi.xml"), file, true, {}});
+    auto journal = TRecoveryJournal::Start(ini, {QStringLiteral("fi.xml"), file, true, {}, file});
     QString typed;
     const double typing = BestMs(1, [&] {
         for (int i = 0; i < Keystrokes; ++i) {
@@ -45,7 +45,7 @@ LINGRID_BENCH("recovery")
         auto left = TRecoveryJournal::LeftBehind(ini);
         const TJournalContents contents = left.at(0)->Read();
         recovered = std::make_unique<TStrStrings>();
-        recovered->LoadFromFile(contents.Header.FilePath);
+        recovered->LoadFromFile(contents.Header.Opened());
         ApplyTableChanges(*recovered, contents.Changes);
     });
     if (recovered->GetValue(QStringLiteral("Group1999"), QStringLiteral("Entry.1999.4")).size() != 40)

@@ -3,9 +3,12 @@
 #include "editor/UCellEditorText.h"
 #include "editor/UStringGridEx.h"
 #include "ui/UActionKeys.h"
+#include "ui/UContextMenu.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
@@ -17,9 +20,8 @@ TCellEditor::TCellEditor(TStringGridEx* grid, QWidget* parent) : QPlainTextEdit(
     // One line sits in a one-line row as in a line edit; the editor's scroll
     // range counts one pixel more than the lines and margins.
     const int room = FGrid->CellHeight(1) - 2 * frameWidth() - fontMetrics().lineSpacing() - 1;
+    document()->setUndoRedoEnabled(false);
     document()->setDocumentMargin(std::max(room / 2, 0));
-    // The margin is a format change that the undo history would offer.
-    document()->clearUndoRedoStacks();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         FitHeight();
         ReportEdit();
@@ -35,11 +37,9 @@ QString TCellEditor::text() const
 void TCellEditor::setText(const QString& text)
 {
     FText = text;
-    document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     InsertStoredText(cursor, text);
-    document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::End);
 }
 
@@ -72,16 +72,6 @@ void TCellEditor::deselect()
 void TCellEditor::end(bool mark)
 {
     moveCursor(QTextCursor::End, mark ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-}
-
-bool TCellEditor::isUndoAvailable() const
-{
-    return document()->isUndoAvailable();
-}
-
-bool TCellEditor::isRedoAvailable() const
-{
-    return document()->isRedoAvailable();
 }
 
 void TCellEditor::ReportEdit()
@@ -138,6 +128,36 @@ void TCellEditor::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         deselect();
     QPlainTextEdit::focusOutEvent(event);
+}
+
+// The one menu of the cell: the grid's entries for the click first (the
+// spelling's), the standard entries with the window's Undo and Redo in place
+// of the document's (a history the editor does not keep), the grid's
+// context actions last.
+QMenu* TCellEditor::CreateContextMenu(const QPoint& pos)
+{
+    QMenu* menu = createStandardContextMenu(pos);
+    for (QAction* item : menu->actions()) {
+        const bool undo = item->objectName() == QLatin1String("edit-undo");
+        if (!undo && item->objectName() != QLatin1String("edit-redo"))
+            continue;
+        if (QAction* action = StandardKeyAction(window(), undo ? QKeySequence::Undo : QKeySequence::Redo))
+            menu->insertAction(item, action);
+        menu->removeAction(item);
+    }
+    if (FGrid->OnEditorMenu)
+        menu->insertActions(menu->actions().value(0), FGrid->OnEditorMenu(this, pos, menu));
+    FGrid->AddContextActions(menu);
+    return menu;
+}
+
+// Mouse clicks come through the viewport in its coordinates; the menu key
+// asks about the word at the caret.
+void TCellEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool atCaret = event->reason() == QContextMenuEvent::Keyboard;
+    const QPoint pos = atCaret ? cursorRect().center() : event->pos();
+    ShowContextMenu(CreateContextMenu(pos), atCaret ? viewport()->mapToGlobal(pos) : event->globalPos());
 }
 
 bool TCellEditor::CaretCanMove(QTextCursor::MoveOperation move) const

@@ -10,6 +10,7 @@
 #include "settings/UTargetMemory.h"
 #include "settings/UTargetIni.h"
 #include "settings/UTargetSettings.h"
+#include "storage/UWindowSlot.h"
 #include "ui/UDialogs.h"
 #include "ui/UFileDialogs.h"
 #include "ui/UIcons.h"

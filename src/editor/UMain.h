@@ -37,7 +37,9 @@ class TMemoryState;
 struct TFillReport;
 struct TGridRow;
 class TTranslationSession;
+class TWindowMatchMarks;
 class TWindowSpelling;
+class TWindowSlot;
 enum class TSessionTable;
 
 // Icons by slot number, as the actions and the tree refer to them.
@@ -120,6 +122,8 @@ public:
     QAction* acGotoId = nullptr;
     QAction* acOnlyEmpty = nullptr;
     TFindBar* FindBar = nullptr;
+    // The search's matches marked in the grid while the bar is open (UWindowMatchMarks.h).
+    TWindowMatchMarks* MatchMarks = nullptr;
     QAction* acNextProblem = nullptr;
     QAction* acPreviousProblem = nullptr;
     // The status bar's panel after the progress: errors and warnings of the file.
@@ -152,8 +156,12 @@ public:
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
-    // At start: asks whether to recover journals left by an editor that did not close.
+    // At start, before the files named on the command line are opened: asks
+    // whether to recover journals left by an editor that did not close.
     void OfferRecovery();
+    // Whether the recovered changes stay instead of the translation named at
+    // start: they do when it is the file they were made to, else the user decides.
+    bool KeepRecovered(const QString& Translation);
     // Offers to reload the translation when its file changed on disk.
     void CheckFileOnDisk();
     // The translation's file was deleted or moved away: says so, and offers
@@ -226,6 +234,7 @@ public:
     // Window layout (UMainLayout.cpp): geometry, splitter and the column
     // widths the user dragged, per target.
     void RestoreWindowLayout();
+    void MoveBySlot();
     void RestoreColumnWidths();
     void StoreLayout();
 
@@ -462,4 +471,5 @@ private:
     std::unique_ptr<TTargetMemory> FMemory;
     bool FAskingReload = false;
     std::unique_ptr<TMemoryState> FMemoryState;
+    std::unique_ptr<TWindowSlot> FWindowSlot;
 };

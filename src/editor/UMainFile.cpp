@@ -99,7 +99,7 @@ void TfrmMain::OpenAtStart(const QString& Translation, const QString& Reference)
             OpenReference(Reference);
     });
     Guarded([&] {
-        if (!Translation.isEmpty())
+        if (!Translation.isEmpty() && !KeepRecovered(Translation))
             OpenTranslation(Translation);
     });
 }

@@ -100,6 +100,8 @@ void TfrmMain::CreateFindActions()
     connect(FindBar, &TFindBar::CloseRequested, this, [this] { Guarded([&] { CloseFindBar(); }); });
     FFind->CountTimer.setSingleShot(true);
     connect(&FFind->CountTimer, &QTimer::timeout, this, [this] { Guarded([&] { StepFindCount(); }); });
+    FFind->Marks = std::make_unique<TWindowMatchMarks>(*FFind, sgMain, FindBar);
+    MatchMarks = FFind->Marks.get();
 }
 
 void TfrmMain::acFindExecute()

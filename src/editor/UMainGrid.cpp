@@ -4,6 +4,7 @@
 #include "editor/UGridModel.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
+#include "editor/UWindowMatchMarks.h"
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 #include "ui/UCellText.h"
@@ -91,7 +92,7 @@ void TfrmMain::sgMainDrawCell(QPainter* Painter, int ACol, int ARow, const QRect
     Painter->fillRect(Rect, ColorFromValue(FReadOnlyColor, palette, QPalette::Base));
     Painter->setPen(ColorFromValue(FReadOnlyTextColor, palette, QPalette::Text));
     Painter->setFont(sgMain->font());
-    DrawCellText(Painter, Rect.adjusted(2, 2, -2, 0), sgMain->Cells(ACol, ARow));
+    DrawCellText(Painter, Rect.adjusted(2, 2, -2, 0), sgMain->Cells(ACol, ARow), MatchMarks->CellMatches(ACol, ARow));
     Painter->restore();
 }
 

@@ -1,7 +1,6 @@
 // The main window's history: Undo and Redo of the session's steps.
 #include "editor/UMain.h"
 
-#include "editor/UStringGridEx.h"
 #include "session/UTranslationSession.h"
 
 #include <QAction>
@@ -44,25 +43,15 @@ void TfrmMain::CreateTranslationMenu()
     }
 }
 
+// In the cell editor too: its typing is the session's step of its row (UCellEditor.h).
 void TfrmMain::acUndoExecute()
 {
-    // Typing in the open cell is undone first, as the cell editor would.
-    TCellEditor* editor = sgMain->InplaceEditor();
-    if (editor && editor->hasFocus() && editor->isUndoAvailable()) {
-        editor->undo();
-        return;
-    }
     if (FSession->History()->canUndo())
         ShowStep(FSession->Undo());
 }
 
 void TfrmMain::acRedoExecute()
 {
-    TCellEditor* editor = sgMain->InplaceEditor();
-    if (!FSession->History()->canRedo() && editor && editor->hasFocus() && editor->isRedoAvailable()) {
-        editor->redo();
-        return;
-    }
     if (FSession->History()->canRedo())
         ShowStep(FSession->Redo());
 }

@@ -5,8 +5,11 @@
 
 #include "editor/UStringGridEx.h"
 #include "settings/UTargetMemory.h"
+#include "storage/UWindowSlot.h"
 
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 
 namespace {
 
@@ -21,14 +24,33 @@ const QString ColumnNames[] = {QStringLiteral("idColumnWidth"), QStringLiteral("
 void TfrmMain::RestoreWindowLayout()
 {
     const QVariant geometry = Memory().Layout(GeometryName);
-    if (geometry.isValid())
+    if (geometry.isValid()) {
         restoreGeometry(geometry.toByteArray());
+        MoveBySlot();
+    }
     const QVariant state = Memory().Layout(StateName);
     if (state.isValid())
         restoreState(state.toByteArray());
     const QVariant splitter = Memory().Layout(SplitterName);
     if (splitter.isValid())
         Splitter1->restoreState(splitter.toByteArray());
+}
+
+// Another editor running shows its window where this one was remembered:
+// step down and right by a title bar per editor before it, wrapping round to
+// stay on the screen where the window fits it.
+void TfrmMain::MoveBySlot()
+{
+    FWindowSlot = TWindowSlot::Take();
+    if (!FWindowSlot || FWindowSlot->Index() == 0 || isMaximized() || isFullScreen())
+        return;
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const QRect room = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    int steps = FWindowSlot->Index();
+    if (room.contains(frame))
+        steps %= 1 + std::min(room.right() - frame.right(), room.bottom() - frame.bottom()) / step;
+    move(pos() + QPoint(step, step) * steps);
 }
 
 void TfrmMain::RestoreColumnWidths()

@@ -7,6 +7,7 @@
 #include "settings/UTargetIni.h"
 #include "settings/UTargetMemory.h"
 #include "storage/UBackups.h"
+#include "storage/UFileNames.h"
 #include "storage/URecoveryJournal.h"
 #include "ui/UDialogs.h"
 #include "ui/URestoreVersion.h"
@@ -35,8 +36,8 @@ void TfrmMain::OfferRecovery()
             journal->Discard();
             continue;
         }
-        const TJournalHeader& header = contents.Header;
-        const QString file = header.FilePath.isEmpty() ? QStringLiteral("a new translation") : header.FilePath;
+        const QString path = contents.Header.Opened();
+        const QString file = path.isEmpty() ? QStringLiteral("a new translation") : path;
         QString question = QStringLiteral("Lingrid did not close normally. Recover the unsaved changes to %1 from %2?")
                                .arg(file, QLocale().toString(contents.Written, QLocale::ShortFormat));
         const bool declined = journal->Declined();
@@ -56,17 +57,34 @@ void TfrmMain::OfferRecovery()
                 journal->Decline();
             continue;
         }
-        const QString path = header.FilePath;
         const TTranslationSession::TRecovered recovered = FSession->Recover(std::move(journal), contents);
         if (!path.isEmpty())
             Memory().AddRecent(TRecentKind::Translations, path);
         ShowStep(recovered.FirstChange);
-        if (recovered.FileGone)
-            MessageDlg(path + QStringLiteral(" no longer exists. The recovered texts are in a new "
-                                             "translation; Save writes it again."),
+        if (recovered.FileGone) {
+            const QString saveTo = FSession->FilePath();
+            MessageDlg(path + QStringLiteral(" no longer exists. The recovered texts are in a new translation; Save ")
+                           + (saveTo == path ? QStringLiteral("writes it again.")
+                                             : QStringLiteral("writes them to %1.").arg(saveTo)),
                        TMsgDlgType::mtInformation, QMessageBox::Ok);
+        }
         return;
     }
+}
+
+bool TfrmMain::KeepRecovered(const QString& Translation)
+{
+    if (!FSession->IsModified())
+        return false;
+    const QString recovered = FSession->File().Path();
+    if (SameFile(recovered, Translation))
+        return true;
+    const QString question = QStringLiteral("The recovered changes to %1 are not saved. Open %2 instead and lose them?")
+                                 .arg(recovered.isEmpty() ? QStringLiteral("a new translation") : recovered,
+                                      Translation);
+    return AskTitled(QStringLiteral("Recover Translation"), question, QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::No)
+        != QMessageBox::Yes;
 }
 
 // ---- Previous versions and files changed on disk

@@ -99,7 +99,7 @@ void TfrmMain::ReplaceAll()
     const TGroupRows& groups = FSession->Groups();
     for (const TReplaceRow& row : rows)
         ids.append(groups.GroupName(row.Row.Group) + u'/' + groups.Names(row.Row.Group).NameAt(row.Row.Index));
-    TReplacePreviewDialog preview(rows, ids, this);
+    TReplacePreviewDialog preview(rows, ids, *replacer, this);
     if (preview.exec() != QDialog::Accepted)
         return;
     const std::vector<bool> ticked = preview.Ticked();
@@ -109,7 +109,7 @@ void TfrmMain::ReplaceAll()
         if (!ticked[r])
             continue;
         table->SetValue(groups.GroupName(rows[r].Row.Group), groups.Names(rows[r].Row.Group).NameAt(rows[r].Row.Index),
-                        rows[r].After.Text);
+                        rows[r].After);
         ++replaced;
     }
     if (replaced == 0)

@@ -2,6 +2,7 @@
 
 #include "data/ULingridError.h"
 #include "editor/UGridModel.h"
+#include "ui/UContextMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +36,22 @@ int WrappedLines(const QFontMetrics& metrics, const QString& text, int width)
     return std::max(1, (needed.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
 }
 
+// Marks matches where the item style drew the cell's text.
+void MarkMatches(QPainter* painter, const QStyleOptionViewItem& item, const TCellMatches& matches)
+{
+    if (matches.Spans.empty())
+        return;
+    QList<TTextStretch> stretches;
+    for (const TTextSpan& span : matches.Spans)
+        stretches.append({int(span.Start), int(span.Length)});
+    painter->save();
+    painter->setClipRect(item.rect, Qt::IntersectClip);
+    // Multiplied into the text drawn already: dark letters stay dark.
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const TStretchBox& box : StretchBoxes(item, stretches))
+        MarkMatchBox(painter, box.Box, matches.Current);
+    painter->restore();
+}
 
 // Keeps the cursor off the cells the grid refuses, whoever moves it.
 class TGridSelectionModel : public QItemSelectionModel {
@@ -93,10 +110,13 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         if (FGrid->OnDrawCell)
             FGrid->OnDrawCell(painter, index.column(), index.row() + 1, option.rect);
-        if (FGrid->OnWavyStretches) {
+        if (FGrid->OnMatches || FGrid->OnWavyStretches) {
             QStyleOptionViewItem item = option;
             initStyleOption(&item, index);
-            DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
+            if (FGrid->OnMatches)
+                MarkMatches(painter, item, FGrid->OnMatches(index.column(), index.row() + 1));
+            if (FGrid->OnWavyStretches)
+                DrawWavyUnderlines(painter, item, FGrid->OnWavyStretches(index.column(), index.row() + 1));
         }
         if (index == FGrid->PickedCell()) {
             painter->save();
@@ -446,8 +466,7 @@ void TStringGridEx::Pick(const QModelIndex& index)
             viewport()->update(visualRect(cell));
 }
 
-// The editor's Ctrl+C copies a picked cell; its context menu gains the
-// window's entries.
+// The editor's Ctrl+C copies a picked cell.
 bool TStringGridEx::eventFilter(QObject* watched, QEvent* event)
 {
     // Mouse events reach the editor's viewport, keys the editor.
@@ -468,11 +487,6 @@ bool TStringGridEx::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
             Pick({});
             break;
-        case QEvent::ContextMenu: {
-            QMenu* menu = FEditor->createStandardContextMenu();
-            ShowContextMenu(menu, static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
         default:
             break;
         }
@@ -492,17 +506,16 @@ void TStringGridEx::contextMenuEvent(QContextMenuEvent* event)
     QAction* copy = menu->addAction(QStringLiteral("&Copy"), this, [text] { QGuiApplication::clipboard()->setText(text); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!text.isEmpty());
+    AddContextActions(menu);
     ShowContextMenu(menu, event->globalPos());
 }
 
-void TStringGridEx::ShowContextMenu(QMenu* menu, const QPoint& globalPos)
+void TStringGridEx::AddContextActions(QMenu* menu) const
 {
-    if (!ContextActions.isEmpty()) {
-        menu->addSeparator();
-        menu->addActions(ContextActions);
-    }
-    menu->exec(globalPos);
-    delete menu;
+    if (ContextActions.isEmpty())
+        return;
+    menu->addSeparator();
+    menu->addActions(ContextActions);
 }
 
 void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -2,6 +2,7 @@
 
 #include "editor/UCellEditor.h"
 #include "editor/UWavyUnderline.h"
+#include "ui/UCellMatches.h"
 
 #include <QList>
 #include <QPointer>
@@ -63,8 +64,9 @@ public:
     // A read-only cell clicked is picked: it shows a frame, and Ctrl+C copies
     // its text until the next click, key or cursor move. Invalid for none.
     QModelIndex PickedCell() const { return FPicked; }
-    // Added to the context menus after Copy: the cells' and the cell editor's.
+    // Added last to the context menus: the cells' (after Copy) and the cell editor's.
     QList<QAction*> ContextActions;
+    void AddContextActions(QMenu* menu) const;
 
     // Events, assigned by the window.
     std::function<bool(int col, int row)> OnSelectCell;
@@ -72,6 +74,12 @@ public:
     std::function<void(QPainter* painter, int col, int row, const QRect& rect)> OnDrawCell;
     // Stretches of a cell's text to underline with a red wave.
     std::function<QList<TTextStretch>(int col, int row)> OnWavyStretches;
+    // Entries that open the cell editor's context menu for a click at pos
+    // (its viewport's coordinates), owned by menu.
+    std::function<QList<QAction*>(TCellEditor* editor, const QPoint& pos, QMenu* menu)> OnEditorMenu;
+    // Matches of a search to mark in a cell whose text the item style draws
+    // (OnDrawCell marks those it draws itself).
+    std::function<TCellMatches(int col, int row)> OnMatches;
 
     // Called by the cell editor.
     bool HandleNavigationKey(QKeyEvent* event);
@@ -101,8 +109,6 @@ private:
     void MoveByTab(bool forward);
     void MoveTo(const QModelIndex& index);
     void Pick(const QModelIndex& index);
-    // The menu with `copy` first, then ContextActions.
-    void ShowContextMenu(QMenu* menu, const QPoint& globalPos);
 
     TGridModel* FModel;
     std::array<bool, 3> FTabStops{true, true, true};

@@ -23,10 +23,11 @@ void DrawWave(QPainter* painter, qreal x1, qreal x2, qreal y)
     painter->restore();
 }
 
-void DrawWavyUnderlines(QPainter* painter, const QStyleOptionViewItem& item, const QList<TTextStretch>& stretches)
+QList<TStretchBox> StretchBoxes(const QStyleOptionViewItem& item, const QList<TTextStretch>& stretches)
 {
+    QList<TStretchBox> boxes;
     if (stretches.isEmpty() || item.text.isEmpty())
-        return;
+        return boxes;
     const QWidget* widget = item.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     // As the common style draws an item's text: inside its text rectangle,
@@ -57,19 +58,29 @@ void DrawWavyUnderlines(QPainter* painter, const QStyleOptionViewItem& item, con
     layout.endLayout();
     const QRect shown = QStyle::alignedRect(item.direction, item.displayAlignment & Qt::AlignVertical_Mask,
                                             QSize(textRect.width(), int(shownHeight)), textRect);
-    painter->save();
-    painter->setClipRect(item.rect, Qt::IntersectClip);
     for (int l = 0; l < shownLines; ++l) {
         const QTextLine line = layout.lineAt(l);
         const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+        const qreal x = textRect.x() + line.x(), top = shown.top() + line.y();
         for (const TTextStretch& stretch : stretches) {
             const int start = std::max(stretch.Start, lineStart), end = std::min(stretch.Start + stretch.Length, lineEnd);
             if (start >= end)
                 continue;
-            const qreal x = textRect.x() + line.x();
-            const qreal y = shown.top() + line.y() + line.ascent() + 2;
-            DrawWave(painter, x + line.cursorToX(start), x + line.cursorToX(end), y);
+            const qreal x1 = x + line.cursorToX(start), x2 = x + line.cursorToX(end);
+            boxes.append({QRectF(std::min(x1, x2), top, std::abs(x2 - x1), line.height()), top + line.ascent()});
         }
     }
+    return boxes;
+}
+
+void DrawWavyUnderlines(QPainter* painter, const QStyleOptionViewItem& item, const QList<TTextStretch>& stretches)
+{
+    const QList<TStretchBox> boxes = StretchBoxes(item, stretches);
+    if (boxes.isEmpty())
+        return;
+    painter->save();
+    painter->setClipRect(item.rect, Qt::IntersectClip);
+    for (const TStretchBox& box : boxes)
+        DrawWave(painter, box.Box.left(), box.Box.right(), box.Baseline + 2);
     painter->restore();
 }

@@ -12,7 +12,6 @@
 #include "ui/UStatusPanel.h"
 
 #include <QActionGroup>
-#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMenu>
@@ -57,6 +56,9 @@ TWindowSpelling::TWindowSpelling(TfrmMain& window) : QObject(&window), FWindow(w
     NotePanel->hide();
 
     window.sgMain->OnWavyStretches = [this](int col, int row) { return GridStretches(col, row); };
+    window.sgMain->OnEditorMenu = [this](TCellEditor* editor, const QPoint& pos, QMenu* menu) {
+        return EditorMenuEntries(editor, pos, menu);
+    };
     // The grid opens its editor on the new cell before this runs.
     connect(window.sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Guarded([&] { AttachToEditor(); }); });
@@ -193,28 +195,13 @@ void TWindowSpelling::AttachToEditor()
     FEditor = editor;
     FHighlighter = new TSpellHighlighter(editor->document());
     FHighlighter->SetSpeller(FSpeller.get());
-    editor->installEventFilter(this);
-    editor->viewport()->installEventFilter(this);
 }
 
-bool TWindowSpelling::eventFilter(QObject* watched, QEvent* event)
+QList<QAction*> TWindowSpelling::EditorMenuEntries(TCellEditor* editor, const QPoint& pos, QMenu* menu)
 {
-    if (event->type() != QEvent::ContextMenu || !FEditor || (watched != FEditor && watched != FEditor->viewport()))
-        return QObject::eventFilter(watched, event);
-    auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-    const QPoint pos = FEditor->viewport()->mapFrom(static_cast<QWidget*>(watched), menuEvent->pos());
-    Guarded([&] {
-        const std::unique_ptr<QMenu> menu(CreateEditorMenu(FEditor, pos));
-        menu->exec(menuEvent->globalPos());
-    });
-    return true;
-}
-
-QMenu* TWindowSpelling::CreateEditorMenu(TCellEditor* editor, const QPoint& pos)
-{
-    QMenu* menu = editor->createStandardContextMenu();
+    QList<QAction*> entries;
     if (!FSpeller)
-        return menu;
+        return entries;
     const QTextCursor at = editor->cursorForPosition(pos);
     const QTextBlock block = at.block();
     const int column = at.positionInBlock();
@@ -223,10 +210,8 @@ QMenu* TWindowSpelling::CreateEditorMenu(TCellEditor* editor, const QPoint& pos)
         return w.Start <= column && column <= w.Start + w.Length;
     });
     if (word == unknown.end())
-        return menu;
+        return entries;
 
-    QAction* first = menu->actions().value(0);
-    QList<QAction*> entries;
     const QStringList suggestions = FSpeller->Suggestions(word->Word, SuggestionCount);
     QPointer<TCellEditor> target = editor;
     const int start = block.position() + int(word->Start), length = int(word->Length);
@@ -238,7 +223,7 @@ QMenu* TWindowSpelling::CreateEditorMenu(TCellEditor* editor, const QPoint& pos)
         connect(item, &QAction::triggered, this, [target, start, length, suggestion] {
             if (!target)
                 return;
-            // Through the editor, as typing: one step of its undo, stored in the session.
+            // Through the editor, as typing: stored in the session as the row's typing.
             QTextCursor cursor(target->document());
             cursor.setPosition(start);
             cursor.setPosition(start + length, QTextCursor::KeepAnchor);
@@ -263,8 +248,7 @@ QMenu* TWindowSpelling::CreateEditorMenu(TCellEditor* editor, const QPoint& pos)
         return line;
     };
     entries << separator() << add << ignore << separator();
-    menu->insertActions(first, entries);
-    return menu;
+    return entries;
 }
 
 void TWindowSpelling::AddToDictionary(const QString& word)

@@ -38,19 +38,16 @@ public:
     // The speller at work; none while spelling is off or impossible.
     const TSpeller* Speller() const;
 
-    // The cell editor's context menu for a click at pos (viewport
-    // coordinates): on a misspelt word, its corrections, "Add to Dictionary"
-    // and "Ignore All" come before the usual entries. The caller owns it.
-    QMenu* CreateEditorMenu(TCellEditor* editor, const QPoint& pos);
+    // What the cell editor's context menu for a click at pos (viewport
+    // coordinates) opens with: on a misspelt word, its corrections, "Add to
+    // Dictionary" and "Ignore All"; nothing elsewhere. Owned by menu.
+    QList<QAction*> EditorMenuEntries(TCellEditor* editor, const QPoint& pos, QMenu* menu);
 
     void SetCheckSpelling(bool on);
     // The language for the translation's file; empty for the one its name gives.
     void ChooseLanguage(const QString& language);
     void AddToDictionary(const QString& word);
     void IgnoreAll(const QString& word);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Takes the speller the settings and the file's name ask for, if it is another.

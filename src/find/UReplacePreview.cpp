@@ -27,14 +27,22 @@ std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TR
     const TTextMatcher& matcher = replacer.Matcher();
     if (!replacer.IsValid() || matcher.IsEmpty())
         return rows;
+    // The matching rows of every group first: their count bounds the list,
+    // which then never moves its rows.
+    std::vector<std::vector<bool>> matchingRows(size_t(tables.GroupCount()));
+    size_t bound = 0;
     QSet<QString> groupsSeen;
     for (int g = 0; g < tables.GroupCount(); ++g) {
         // A group of an earlier group's name shows that group's entries.
-        const QString groupKey = NameKey(tables.GroupName(g));
-        if (groupsSeen.contains(groupKey))
-            continue;
-        groupsSeen.insert(groupKey);
-        const std::vector<bool> matching = tables.MatchingRows(g, matcher, fcTo);
+        if (const QString groupKey = NameKey(tables.GroupName(g)); !groupsSeen.contains(groupKey)) {
+            groupsSeen.insert(groupKey);
+            matchingRows[size_t(g)] = tables.MatchingRows(g, matcher, fcTo);
+            bound += size_t(std::count(matchingRows[size_t(g)].begin(), matchingRows[size_t(g)].end(), true));
+        }
+    }
+    rows.reserve(bound);
+    for (int g = 0; g < tables.GroupCount(); ++g) {
+        const std::vector<bool>& matching = matchingRows[size_t(g)];
         QSet<int> entriesSeen; // first rows of names listed through a later row
         for (int i = 0; i < int(matching.size()); ++i) {
             if (!matching[size_t(i)] || !filter.RowShown(tables, {g, i}))
@@ -51,7 +59,7 @@ std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TR
                 entriesSeen.insert(first);
             }
             std::vector<TCheckProblem> broken = NewlyBroken(texts.Reference, texts.Translation, after->Text, disabled);
-            rows.push_back({{g, i}, texts.Translation.toString(), std::move(*after), std::move(broken)});
+            rows.push_back({{g, i}, texts.Translation.toString(), std::move(after->Text), std::move(broken)});
         }
     }
     return rows;

@@ -8,11 +8,13 @@
 
 class TRowFilter;
 
-// A row that Replace All would change.
+// A row that Replace All would change. Where the replacements lie is left to
+// whoever shows the row (the replacer's ReplaceAll of Before tells), as most
+// rows of a long list are never shown.
 struct TReplaceRow {
     TRowPos Row;
     QString Before;
-    TReplacement After;
+    QString After;
     // The checks the new translation fails that the old one passed.
     std::vector<TCheckProblem> Broken;
 };

@@ -140,6 +140,28 @@ std::optional<TTextSpan> TTextMatcher::FindIn(QStringView text, qsizetype from, 
     return FOptions.MatchCase ? FindExact(text, from) : FindFolded(text, from);
 }
 
+std::vector<TTextSpan> TTextMatcher::FindAll(QStringView text) const
+{
+    std::vector<TTextSpan> spans;
+    for (qsizetype at = 0; at <= text.size();) {
+        const std::optional<TTextSpan> found = FindIn(text, at);
+        if (!found)
+            break;
+        if (found->Length > 0)
+            spans.push_back(*found);
+        at = NextFrom(text, *found);
+    }
+    return spans;
+}
+
+qsizetype TTextMatcher::NextFrom(QStringView text, TTextSpan found)
+{
+    const qsizetype at = found.End();
+    if (found.Length > 0)
+        return at;
+    return at + (at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1);
+}
+
 std::optional<TTextSpan> TTextMatcher::FindExact(QStringView text, qsizetype from) const
 {
     const QStringView needle(FOptions.Text);

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the translator looks for and how.
 struct TFindOptions {
@@ -38,6 +39,12 @@ public:
     // expression, `match` (when given) receives it with its captures.
     std::optional<TTextSpan> FindIn(QStringView text, qsizetype from,
                                     QRegularExpressionMatch* match = nullptr) const;
+    // Every match that is not empty, in order and none overlapping, as a
+    // search from the start of the text steps through them.
+    std::vector<TTextSpan> FindAll(QStringView text) const;
+    // Where the search for the next match goes on after `found`: at its end,
+    // and past the code point there after an empty match, taken only once.
+    static qsizetype NextFrom(QStringView text, TTextSpan found);
     // Whether a text took the regular expression more steps than the library
     // allows; the search is given up then, and nothing matches any more.
     bool TooCostly() const { return FTooCostly; }

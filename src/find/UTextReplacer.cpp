@@ -68,9 +68,9 @@ std::optional<TReplacement> TTextReplacer::ReplaceFirst(QStringView text, qsizet
 
 std::optional<TReplacement> TTextReplacer::Replace(QStringView text, qsizetype from, bool all) const
 {
-    if (!IsValid())
-        return std::nullopt;
     std::optional<TReplacement> result;
+    if (!IsValid())
+        return result;
     // Only an expression's replacement reads the match.
     std::optional<QRegularExpressionMatch> match;
     if (FMatcher.Options().RegularExpression)
@@ -93,17 +93,15 @@ std::optional<TReplacement> TTextReplacer::Replace(QStringView text, qsizetype f
         copied = found->End();
         if (!all)
             break;
-        // An empty match is taken once; the search goes on past the code
-        // point after it.
-        at = found->End();
-        if (found->Length == 0)
-            at += at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+        at = TTextMatcher::NextFrom(text, *found);
     }
     // A search given up part way must not apply half its replacements.
     if (FMatcher.TooCostly())
-        return std::nullopt;
-    if (result)
+        result.reset();
+    else if (result)
         result->Text += text.mid(copied);
+    // One object returned on every path, built in the caller's place: moving
+    // a replacement moves its spans one by one.
     return result;
 }
 

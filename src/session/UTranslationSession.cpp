@@ -236,8 +236,8 @@ void TTranslationSession::ReadTo(const QString& path)
 {
     FTo = ReadTable(path, FTo->KeepEmpty);
     FHistory->clear();
-    DiscardJournal();
-    FTableFromFile = true;
+    // Clearing an empty history leaves it unsaved, as after a recovery.
+    MarkSaved();
     WatchFile(path);
 }
 
@@ -358,26 +358,28 @@ TTranslationSession::TRecovered TTranslationSession::Recover(std::unique_ptr<TRe
                                                              const TJournalContents& contents)
 {
     const TJournalHeader& header = contents.Header;
+    const QString opened = header.Opened();
     // The base the journal was written over: the file, or an empty table.
     auto table = std::make_unique<TStrStrings>();
-    const bool fileGone = header.FromFile && !FileExists(header.FilePath);
+    const bool fileGone = header.FromFile && !FileExists(opened);
     if (header.FromFile && !fileGone)
-        table->LoadFromFile(header.FilePath);
+        table->LoadFromFile(opened);
     ApplyTableChanges(*table, contents.Changes);
     DiscardJournal();
     if (!header.FromPath.isEmpty() && FileExists(header.FromPath))
         LoadFrom(header.FromPath);
     FTo = std::move(table);
+    // The file opened again, saved where the editor that wrote the journal would have saved it.
     FFileName = header.FileName;
-    FToTitle = FFileName;
+    FToTitle = FileNamePart(opened);
     FTableFromFile = header.FromFile;
     FHistory->clear();
     // The recovered changes are unsaved, and this journal goes on recording them.
     FHistory->resetClean();
-    if (!header.FilePath.isEmpty()) {
+    if (!header.FilePath.isEmpty())
         FollowFolderOf(header.FilePath);
-        WatchFile(header.FilePath);
-    }
+    if (!opened.isEmpty())
+        WatchFile(opened);
     ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::To));
     FJournal = std::move(journal);
@@ -532,6 +534,7 @@ void TTranslationSession::Journal(const TUpdate& update)
             header.FilePath = FilePath();
             header.FromFile = FTableFromFile;
             header.FromPath = FFromPath;
+            header.OpenedPath = FFile.Path();
             FJournal = TRecoveryJournal::Start(FIniPath, header);
         }
         FJournal->AppendAll(update.Changes);

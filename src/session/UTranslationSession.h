@@ -104,7 +104,8 @@ public:
     void Reload();
     // An empty translation as a step of the history, saved (nothing to save).
     void New();
-    // Typing: the text of a row, as a step (later typing into the same row joins it).
+    // Typing: the text of a row, as a step (later typing into the same row
+    // joins it, also when it types the text before back: still a change).
     void SetEntry(TRowPos row, const QString& text);
     // A command's change of the whole translation as one step named stepName.
     void ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName);

@@ -35,6 +35,11 @@ QString OpenMarksFolder()
     return UserStateFolder() + QStringLiteral("open/");
 }
 
+QString WindowSlotsFolder()
+{
+    return UserStateFolder() + QStringLiteral("windows/");
+}
+
 QString BasisFolder(const QString& iniPath)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lingrid/basis/")

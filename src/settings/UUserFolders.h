@@ -16,6 +16,8 @@ QString BackupFolder(const QString& iniPath);
 QString OwnTranslationFolder(const QString& iniPath);
 // $XDG_STATE_HOME/lingrid/open/: the marks of the translations open in an editor.
 QString OpenMarksFolder();
+// $XDG_STATE_HOME/lingrid/windows/: which places the running editors' windows hold.
+QString WindowSlotsFolder();
 // $XDG_DATA_HOME/lingrid/basis/<target>/.
 QString BasisFolder(const QString& iniPath);
 // $XDG_DATA_HOME/lingrid/memory.sqlite: the translation memory, one for all targets.

@@ -33,6 +33,17 @@ bool FileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 bool MayWrite(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

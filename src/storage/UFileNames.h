@@ -18,6 +18,10 @@ QString TranslationFilter(const QString& extension);
 // True when path names an existing file; a folder is no file.
 bool FileExists(const QString& path);
 
+// Whether two paths name one file: through links and relative parts while it
+// exists, else by their absolute paths.
+bool SameFile(const QString& a, const QString& b);
+
 // Whether this user may write at path: overwrite or replace the file there, or
 // create it in its folder; for a folder, whether files can be created in it.
 // A missing folder counts as writable: writing there fails with its own reason.

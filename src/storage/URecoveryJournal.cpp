@@ -128,7 +128,7 @@ std::unique_ptr<TRecoveryJournal> TRecoveryJournal::Start(const QString& iniPath
             continue;
         std::unique_ptr<TRecoveryJournal> journal(new TRecoveryJournal(path, std::move(file), std::move(lock)));
         journal->Write(Magic + journal->Frame(HeaderRecord, header.FileName, header.FilePath, header.FromFile,
-                                              header.FromPath));
+                                              header.FromPath, header.OpenedPath));
         return journal;
     }
     throw ELingridError(QStringLiteral("Cannot start a recovery journal in %1: %2 journals of this translation are "
@@ -191,6 +191,9 @@ TJournalContents TRecoveryJournal::Read()
         if (record->Kind == HeaderRecord) {
             TJournalHeader& h = contents.Header;
             in >> h.FileName >> h.FilePath >> h.FromFile >> h.FromPath;
+            // A field added at the end: older journals end before it, older readers stop before it.
+            if (!in.atEnd())
+                in >> h.OpenedPath;
             headerSeen = true;
         } else if (record->Kind == FromRecord) {
             in >> contents.Header.FromPath;

@@ -9,11 +9,18 @@
 #include <vector>
 
 // What a journal replays onto: the translation being edited when it started.
+// Save need not write the file it was opened from: one opened from another
+// folder is saved into the language folder, and a Save As that failed leaves
+// the new name for the next Save.
 struct TJournalHeader {
     QString FileName;     // the translation's name as Save uses it; empty for one never saved
     QString FilePath;     // where Save writes it
-    bool FromFile = false; // the table started as that file's contents, else empty
+    bool FromFile = false; // the table started as the opened file's contents, else empty
     QString FromPath;     // the Translate From file, empty for none
+    QString OpenedPath;   // the file open in the editor; empty in journals written before it was kept
+
+    // The file open in the editor: OpenedPath, else FilePath.
+    QString Opened() const { return OpenedPath.isEmpty() ? FilePath : OpenedPath; }
 };
 
 // A journal's contents: the header and the changes since, in order.

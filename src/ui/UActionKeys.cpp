@@ -12,3 +12,13 @@ bool IsEnabledActionKey(const QWidget* window, const QKeyEvent* event)
             return true;
     return false;
 }
+
+QAction* StandardKeyAction(const QWidget* window, QKeySequence::StandardKey key)
+{
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    for (QAction* action : window->actions())
+        for (const QKeySequence& binding : bindings)
+            if (action->shortcuts().contains(binding))
+                return action;
+    return nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "check/UCheckLanguages.h"
 #include "languages/ULanguageLoader.h"
+#include "ui/UContextMenu.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -133,10 +134,10 @@ void TLanguagesDock::Fill()
 
 void TLanguagesDock::ShowLanguageMenu(const QPoint& at)
 {
-    QMenu menu(this);
-    menu.addSection(QStringLiteral("Languages shown"));
+    auto* menu = new QMenu(this);
+    menu->addSection(QStringLiteral("Languages shown"));
     for (const TLanguageFile& file : FLanguages.Folder().Files()) {
-        QAction* item = menu.addAction(file.DisplayName + QStringLiteral(" (") + file.Language + u')');
+        QAction* item = menu->addAction(file.DisplayName + QStringLiteral(" (") + file.Language + u')');
         item->setCheckable(true);
         item->setChecked(!FHidden.contains(file.Language));
         connect(item, &QAction::toggled, this, [this, language = file.Language](bool shown) {
@@ -148,5 +149,5 @@ void TLanguagesDock::ShowLanguageMenu(const QPoint& at)
             emit HiddenChanged(FHidden);
         });
     }
-    menu.exec(lvLanguages->viewport()->mapToGlobal(at));
+    ShowContextMenu(menu, lvLanguages->viewport()->mapToGlobal(at));
 }

@@ -63,7 +63,7 @@ QList<TTextSpan> Spans(const TReplacement::TSpans& spans)
 } // namespace
 
 TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& rows, const QStringList& ids,
-                                             QWidget* parent)
+                                             const TTextReplacer& replacer, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplacePreviewDialog"));
@@ -93,8 +93,11 @@ TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& row
         auto* item = new QTreeWidgetItem;
         item->setText(ColId, ids.value(qsizetype(r)));
         item->setCheckState(ColId, Qt::Checked);
-        item->setText(ColBefore, MarkedHtml(row.Before, Spans(row.After.Old), TTextMark::Removed));
-        item->setText(ColAfter, MarkedHtml(row.After.Text, Spans(row.After.New), TTextMark::Added));
+        const std::optional<TReplacement> replaced = replacer.ReplaceAll(row.Before);
+        item->setText(ColBefore, MarkedHtml(row.Before, Spans(replaced ? replaced->Old : TReplacement::TSpans()),
+                                            TTextMark::Removed));
+        item->setText(ColAfter, MarkedHtml(row.After, Spans(replaced ? replaced->New : TReplacement::TSpans()),
+                                           TTextMark::Added));
         QStringList broken;
         for (const TCheckProblem& problem : row.Broken)
             broken.append(QStringLiteral("<span style=\"color:#c00000\">%1: %2</span>")

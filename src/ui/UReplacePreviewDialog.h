@@ -17,8 +17,9 @@ class QTreeWidget;
 class TReplacePreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // ids: one per row, as the grid names it.
-    TReplacePreviewDialog(const std::vector<TReplaceRow>& rows, const QStringList& ids, QWidget* parent = nullptr);
+    // ids: one per row, as the grid names it; replacer: the one that made the rows.
+    TReplacePreviewDialog(const std::vector<TReplaceRow>& rows, const QStringList& ids, const TTextReplacer& replacer,
+                          QWidget* parent = nullptr);
 
     QTreeWidget* RowList = nullptr;
     QPushButton* ReplaceButton = nullptr;

@@ -7,8 +7,11 @@
 #include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -131,6 +134,14 @@ public:
 
     // The grid's cell editor, which is always open on the current cell.
     TCellEditor* Editor() const { return Window->sgMain->InplaceEditor(); }
+    // The context menu a right click at pos in widget opens: the window shows
+    // it without waiting, so the test answers it or closes it.
+    static QMenu* OpenContextMenu(QWidget* widget, const QPoint& pos)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
     QString CurrentGroupName() const { return Window->FCurrentGroup ? Window->FCurrentGroup->text(0) : QString(); }
 
     // The window's private fields.

@@ -3,6 +3,7 @@
 #include "TToolRun.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -278,6 +279,11 @@ private slots:
     // writes: the next load finds the old contents or the new ones whole.
     void killedInPlaceSaveIsUndone()
     {
+        // Its own state folder: a run stopped half-way must not leave copies for the next one.
+        QTemporaryDir state;
+        const QByteArray sharedState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restoreState = qScopeGuard([&] { qputenv("XDG_STATE_HOME", sharedState); });
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.xml"));
         // Large enough that the write is still going when the change shows.
@@ -315,7 +321,7 @@ private slots:
             QCOMPARE(RunTool({"write", out}, oldJson).ExitCode, 0);
         }
         QVERIFY(killed > 0);
-        const QString copies = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/lingrid/unfinished-saves");
+        const QString copies = state.filePath(QStringLiteral("lingrid/unfinished-saves"));
         QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other.xml", "out.xml"}));
     }

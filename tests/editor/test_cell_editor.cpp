@@ -61,7 +61,7 @@ private slots:
         TCellEditor* editor = EditorOn(f, 0, text);
         QCOMPARE(editor->text(), text);
         QVERIFY(!w.acSave->isEnabled());
-        QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!w.acUndo->isEnabled());
         const QRect cell = w.sgMain->visualRect(w.sgMain->model()->index(0, 2));
         QCOMPARE(editor->geometry().topLeft(), cell.topLeft());
         QCOMPARE(editor->width(), cell.width());
@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("CR LF") << u"a\r\nb"_s << u"c"_s << u"a\r\nbc"_s;
         QTest::newRow("typed break") << u"a\rb"_s << u"|c"_s << u"a\rb\nc"_s;
         QTest::newRow("deleted break") << u"a\rb\r\nc"_s << u"<<x"_s << u"a\rbx"_s;
-        QTest::newRow("undone delete") << u"a\rb\r\nc"_s << u"<<~"_s << u"a\rb\r\n"_s;
+        QTest::newRow("undone deletes") << u"a\rb\r\nc"_s << u"<<~"_s << u"a\rb\r\nc"_s;
         QTest::newRow("mixed breaks") << u"a\rb\u2029c\r\nd\ne"_s << u"x"_s << u"a\rb\u2029c\r\nd\nex"_s;
         QTest::newRow("tabs and no-break spaces") << u"\ta\u00a0b\t"_s << u"c"_s << u"\ta\u00a0b\tc"_s;
         QTest::newRow("frame marks") << u"a\uFDD0b\uFDD1c"_s << u"x"_s << u"a\uFDD0b\uFDD1cx"_s;
@@ -172,6 +172,8 @@ private slots:
                 QTest::keyClicks(editor, QString(c));
         }
         QCOMPARE(Stored(f, 0), expected);
+        // Undo opened the editor anew on its row.
+        editor = f.Editor();
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);

@@ -238,6 +238,22 @@ private slots:
         QVERIFY(Restart(f).isMaximized());
     }
 
+    // A second editor running opens its window beside the first one's, not on it.
+    void secondWindowStepsAside()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        f.Show().setGeometry(100, 80, 500, 300);
+        TfrmMain& first = Restart(f);
+        QCOMPARE(first.geometry(), QRect(100, 80, 500, 300));
+        TfrmMain second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QVERIFY(second.x() > first.x() && second.y() > first.y());
+        // The first editor's place is free again once it has gone.
+        QCOMPARE(Restart(f).geometry(), QRect(100, 80, 500, 300));
+    }
+
     // Rows grow for a multi-line or long text, to 4 lines at most; what does
     // not fit shows in full as the cell's tooltip.
     void longTextsGrowRowsUpToFourLines()

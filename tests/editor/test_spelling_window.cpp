@@ -56,12 +56,12 @@ QStringList Waves(const TMainWindowFixture& f)
     return waves;
 }
 
-// The editor's context menu at a character of its text.
+// The editor's context menu, opened by a right click at a character of its text.
 std::unique_ptr<QMenu> MenuAt(TMainWindowFixture& f, int position)
 {
     QTextCursor cursor(f.Editor()->document());
     cursor.setPosition(position);
-    return std::unique_ptr<QMenu>(f.Window->Spelling->CreateEditorMenu(f.Editor(), f.Editor()->cursorRect(cursor).center()));
+    return std::unique_ptr<QMenu>(f.OpenContextMenu(f.Editor()->viewport(), f.Editor()->cursorRect(cursor).center()));
 }
 
 QStringList Texts(const QMenu& menu)
@@ -139,8 +139,11 @@ private slots:
         QVERIFY2(add >= 2 && add <= 9, qPrintable(texts.join(u'|')));
         QCOMPARE(texts.mid(add - 1, 4), (QStringList{"-", "&Add to Dictionary", "&Ignore All", "-"}));
         QCOMPARE(texts.first(), QStringLiteral("Fernsehen"));
-        // The usual entries follow.
+        // The usual entries follow in the same menu: the window's Undo and
+        // Redo first, Copy Reference Text last.
+        QCOMPARE(menu->actions().mid(add + 3, 2), (QList<QAction*>{w.acUndo, w.acRedo}));
         QVERIFY(texts.mid(add).join(u'|').contains(QStringLiteral("Paste")));
+        QCOMPARE(menu->actions().constLast(), w.acCopyReference);
 
         Item(*menu, QStringLiteral("Fernsehen"))->trigger();
         QCOMPARE(f.Editor()->text(), QStringLiteral("Das Fernsehen"));

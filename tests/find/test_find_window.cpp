@@ -1,5 +1,7 @@
 #include "TMainWindowFixture.h"
+#include "editor/UCellEditor.h"
 #include "editor/UGridModel.h"
+#include "editor/UWindowMatchMarks.h"
 #include "ui/UFindBar.h"
 
 #include <QAction>
@@ -42,6 +44,24 @@ void FindFirst(TfrmMain& w, const QString& text)
     Press(w, Qt::CTRL | Qt::Key_F);
     QTest::keyClicks(w.FindBar->FindEdit, text);
     Press(w, Qt::Key_Return);
+}
+
+// Spans as "start+length", comma-separated.
+QString SpansText(const std::vector<TTextSpan>& spans)
+{
+    QStringList parts;
+    for (const TTextSpan& span : spans)
+        parts.append(QStringLiteral("%1+%2").arg(span.Start).arg(span.Length));
+    return parts.join(u',');
+}
+
+// The cell editor's match marks, as SpansText shows spans.
+QString EditorMarks(const TCellEditor* editor)
+{
+    std::vector<TTextSpan> spans;
+    for (const QTextEdit::ExtraSelection& mark : editor->extraSelections())
+        spans.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
+    return SpansText(spans);
 }
 
 } // namespace
@@ -186,6 +206,91 @@ private slots:
         QCOMPARE(w.FindBar->CountLabel->text(), QStringLiteral("Pattern too costly"));
         w.FindBar->FindEdit->setText(QStringLiteral("^from (Yes|OK)$"));
         QTRY_COMPARE(w.FindBar->CountLabel->text(), QStringLiteral("1 matches"));
+    }
+
+    // The matches a cell marks follow the find's options and columns; in
+    // group Main, rows 1 to 5 are Title, Quit, Open, Save (translated
+    // "Straße") and Close, each "from X" and "to X".
+    void cellsMarkMatches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("options"); // c: match case, w: whole words, r: regular expression
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("spans");
+
+        QTest::newRow("every match in the ID") << "o" << "" << 0 << 3 << "0+1";
+        QTest::newRow("in From") << "o" << "" << 1 << 3 << "2+1,5+1";
+        QTest::newRow("in To") << "o" << "" << 2 << 2 << "1+1";
+        QTest::newRow("match case") << "O" << "c" << 1 << 3 << "5+1";
+        QTest::newRow("whole words") << "to" << "w" << 2 << 2 << "0+2";
+        QTest::newRow("whole words, inside a word") << "it" << "w" << 1 << 2 << "";
+        QTest::newRow("case folding") << "strasse" << "" << 2 << 4 << "0+6";
+        QTest::newRow("regular expression") << "(Q|C)\\w+" << "r" << 0 << 5 << "0+5";
+        QTest::newRow("empty matches mark nothing") << "x*" << "r" << 2 << 2 << "";
+        QTest::newRow("invalid expression") << "(o" << "r" << 2 << 2 << "";
+        QTest::newRow("header row") << "T" << "" << 0 << 0 << "";
+    }
+    void cellsMarkMatches()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, options);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, spans);
+
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        Press(w, Qt::CTRL | Qt::Key_F);
+        w.FindBar->MatchCaseButton->setChecked(options.contains(u'c'));
+        w.FindBar->WholeWordsButton->setChecked(options.contains(u'w'));
+        w.FindBar->RegexButton->setChecked(options.contains(u'r'));
+        QTest::keyClicks(w.FindBar->FindEdit, text);
+        QCOMPARE(SpansText(w.MatchMarks->CellMatches(col, row).Spans), spans);
+    }
+
+    // The row under the cursor marks stronger, its Translate To text in the
+    // cell editor; a column the search leaves out and a closed bar mark nothing.
+    void markedMatchesFollowCursorColumnsAndBar()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        TfrmMain& w = f.Show();
+        FillTables(f);
+        w.GotoEntry(QStringLiteral("Main"), 1);
+        FindFirst(w, QStringLiteral("o"));
+        QCOMPARE(w.sgMain->Row(), 3);
+        QVERIFY(w.MatchMarks->CellMatches(1, 3).Current);
+        QVERIFY(!w.MatchMarks->CellMatches(1, 2).Current);
+        QCOMPARE(EditorMarks(f.Editor()), QStringLiteral("1+1,3+1"));
+
+        // The editor follows typing, and a text with CR LF breaks.
+        f.Editor()->setFocus();
+        f.Editor()->end(false);
+        QTest::keyClicks(f.Editor(), QStringLiteral("o"));
+        QCOMPARE(EditorMarks(f.Editor()), QStringLiteral("1+1,3+1,7+1"));
+        w.FindBar->FindEdit->setText(QStringLiteral("Qu"));
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        f.To().SetValue(QStringLiteral("Main"), QStringLiteral("Title"), QStringLiteral("a\r\nQu"));
+        f.TablesFilled();
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        QCOMPARE(EditorMarks(f.Editor()), QStringLiteral("2+2"));
+
+        w.FindBar->FindEdit->setText(QStringLiteral("o"));
+        w.FindBar->ToColumnButton->setChecked(false);
+        QCOMPARE(EditorMarks(f.Editor()), QString());
+        QCOMPARE(SpansText(w.MatchMarks->CellMatches(2, 2).Spans), QString());
+        QCOMPARE(SpansText(w.MatchMarks->CellMatches(1, 2).Spans), QStringLiteral("2+1"));
+
+        w.FindBar->ToColumnButton->setChecked(true);
+        w.FindBar->FindEdit->setFocus();
+        Press(w, Qt::Key_Escape);
+        QVERIFY(w.FindBar->isHidden());
+        QCOMPARE(SpansText(w.MatchMarks->CellMatches(1, 2).Spans), QString());
+        QCOMPARE(EditorMarks(f.Editor()), QString());
     }
 
     // Find Next sees every change of the tables: typing, its undo, another

@@ -198,7 +198,7 @@ private slots:
             listed << QStringLiteral("%1/%2 %3→%4 (%5)")
                           .arg(row.Row.Group)
                           .arg(row.Row.Index)
-                          .arg(row.Before, row.After.Text, broken.join(u','));
+                          .arg(row.Before, row.After, broken.join(u','));
         }
         QCOMPARE(listed, rows);
     }

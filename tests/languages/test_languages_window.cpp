@@ -110,8 +110,16 @@ private slots:
         WriteLanguages(f);
         {
             TfrmMain& w = ShowWithLanguages(f);
-            w.dkLanguages->SetHidden({"Deutsch"});
-            emit w.dkLanguages->HiddenChanged({"Deutsch"});
+            QTRY_COMPARE(w.dkLanguages->lvLanguages->topLevelItemCount(), 2);
+            // The panel's context menu shows and hides languages.
+            QMenu* menu = f.OpenContextMenu(w.dkLanguages->lvLanguages->viewport(), QPoint(5, 5));
+            QVERIFY(menu);
+            const QList<QAction*> items = menu->actions();
+            const auto german = std::find_if(items.begin(), items.end(),
+                                             [](const QAction* item) { return item->text() == "German (Deutsch)"; });
+            QVERIFY(german != items.end() && (*german)->isChecked());
+            (*german)->trigger();
+            menu->close();
             QTRY_COMPARE(Lines(*w.dkLanguages), (QStringList{"French: Enregistrer."}));
             delete f.Window;
         }

@@ -47,17 +47,6 @@ QString ToValue(TMainWindowFixture& f, const QString& name)
     return f.To().GetValue(Main, name);
 }
 
-// Runs `check` on the next context menu that opens, then closes it.
-void OnNextMenu(const std::function<void(QMenu*)>& check)
-{
-    QTimer::singleShot(0, [check] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        check(menu);
-        menu->close();
-    });
-}
-
 QStringList Texts(const QMenu* menu)
 {
     QStringList texts;
@@ -132,22 +121,19 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Otsikko"));
 
         const QRect id = grid->visualRect(grid->Model()->index(2, 0));
-        OnNextMenu([](QMenu* menu) {
-            QCOMPARE(Texts(menu), (QStringList{"&Copy", "Copy Reference Text"}));
-            menu->actions().first()->trigger();
-        });
-        QContextMenuEvent onId(QContextMenuEvent::Mouse, id.center(), grid->viewport()->mapToGlobal(id.center()));
-        QApplication::sendEvent(grid->viewport(), &onId);
+        QMenu* menu = f.OpenContextMenu(grid->viewport(), id.center());
+        QVERIFY(menu);
+        QCOMPARE(Texts(menu), (QStringList{"&Copy", "Copy Reference Text"}));
+        menu->actions().first()->trigger();
+        menu->close();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Open"));
 
-        OnNextMenu([](QMenu* menu) {
-            const QStringList texts = Texts(menu);
-            QVERIFY2(texts.size() > 2 && texts.constLast() == QStringLiteral("Copy Reference Text"),
-                     qPrintable(texts.join(u',')));
-        });
-        QWidget* editorArea = f.Editor()->viewport();
-        QContextMenuEvent onEditor(QContextMenuEvent::Mouse, QPoint(5, 5), editorArea->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(editorArea, &onEditor);
+        menu = f.OpenContextMenu(f.Editor()->viewport(), QPoint(5, 5));
+        QVERIFY(menu);
+        const QStringList texts = Texts(menu);
+        QVERIFY2(texts.size() > 2 && texts.constLast() == QStringLiteral("Copy Reference Text"),
+                 qPrintable(texts.join(u',')));
+        menu->close();
     }
 
     // Only Problems keeps the rows with errors or warnings. Next and Previous

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -55,12 +56,23 @@ QStringList Journals()
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
 }
 
+// One key sequence pressed in the open cell and what shows after it.
+struct TKeyStep {
+    QString Keys; // typed text, or ^Z, ^Y, ^+Z, ^S (Ctrl, Ctrl+Shift), +Enter (Shift+Enter), Bksp
+    QString Cell; // the cell's text, stored and shown
+    bool Save;    // whether Save is enabled
+    QString Undo; // the step Undo names; empty while there is none
+    QString Redo;
+};
+
 QStringList Declined()
 {
     return QDir(RecoveryFolder()).entryList({QStringLiteral("*.declined")}, QDir::Files);
 }
 
 }
+
+Q_DECLARE_METATYPE(TKeyStep)
 
 class TestHistoryWindow : public QObject {
     Q_OBJECT
@@ -76,9 +88,10 @@ class TestHistoryWindow : public QObject {
         return w;
     }
 
-    void Type(TMainWindowFixture& f, const QString& text)
+    // Types into the first row of the group.
+    void Type(TMainWindowFixture& f, const QString& text, const QString& group = Main)
     {
-        f.Window->SelectGroupByName(Main);
+        f.Window->SelectGroupByName(group);
         QTest::keyClicks(f.Editor(), text);
     }
 
@@ -138,25 +151,88 @@ private slots:
         QCOMPARE(Entries(f), done);
     }
 
-    // In the cell editor, Undo takes back the cell's typing first, then the
-    // steps before; an undone step shows its group and row.
-    void undoInTheCellEditor()
+    // Keys pressed in the open cell walk the one history: what shows after
+    // each, in the cell, the table, Save and the Translation menu.
+    void keysInTheCell_data()
     {
+        QTest::addColumn<QList<TKeyStep>>("steps");
+        const QString t = QStringLiteral("typing in Dialogs/OK");
+        QTest::newRow("undo, redo")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^Z", "", false, {}, t}, {"^Y", "Test", true, t, {}},
+                               {"^Z", "", false, {}, t}, {"^+Z", "Test", true, t, {}}};
+        QTest::newRow("undo twice, redo twice")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^Z", "", false, {}, t}, {"^Z", "", false, {}, t},
+                               {"^Y", "Test", true, t, {}}, {"^Y", "Test", true, t, {}}};
+        QTest::newRow("line break")
+            << QList<TKeyStep>{{"Te", "Te", true, t, {}},         {"+Enter", "Te\n", true, t, {}},
+                               {"st", "Te\nst", true, t, {}},    {"^Z", "", false, {}, t},
+                               {"^Z", "", false, {}, t},         {"^Y", "Te\nst", true, t, {}}};
+        QTest::newRow("undo to the saved text")
+            << QList<TKeyStep>{{"Test", "Test", true, t, {}}, {"^S", "Test", false, t, {}},
+                               {"!", "Test!", true, t, {}},   {"^Z", "Test", false, t, t},
+                               {"^Z", "", true, {}, t},       {"^Y", "Test", false, t, t},
+                               {"^Y", "Test!", true, t, {}},  {"^Z", "Test", false, t, t}};
+        // Typing a text and deleting it again is a change; its undo is not.
+        QTest::newRow("typed and deleted")
+            << QList<TKeyStep>{{"x", "x", true, t, {}}, {"Bksp", "", true, t, {}}, {"^Z", "", false, {}, t}};
+    }
+    void keysInTheCell()
+    {
+        QFETCH(QList<TKeyStep>, steps);
         TMainWindowFixture f;
         TScriptedFileDialogs files;
         TfrmMain& w = ShowWithFinnish(f, files);
         w.SelectGroupByName(QStringLiteral("Dialogs"));
-        QTest::keyClicks(f.Editor(), QStringLiteral("Joo"));
+        const auto menuText = [&](int item) { return w.TranslationMenu()->actions().at(item)->text().section(u'\t', 0, 0); };
+        for (const TKeyStep& step : steps) {
+            QWidget* cell = f.Editor();
+            QCOMPARE(QApplication::focusWidget(), cell);
+            if (step.Keys == QStringLiteral("^Z"))
+                QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("^Y"))
+                QTest::keyClick(cell, Qt::Key_Y, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("^+Z"))
+                QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else if (step.Keys == QStringLiteral("^S"))
+                QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+            else if (step.Keys == QStringLiteral("+Enter"))
+                QTest::keyClick(cell, Qt::Key_Return, Qt::ShiftModifier);
+            else if (step.Keys == QStringLiteral("Bksp"))
+                QTest::keyClick(cell, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(cell, step.Keys);
+            const QByteArray after = "after " + step.Keys.toUtf8();
+            QVERIFY2(f.Editor(), after);
+            QCOMPARE(f.Editor()->text(), step.Cell);
+            QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), step.Cell);
+            QVERIFY2(w.acSave->isEnabled() == step.Save, after);
+            QCOMPARE(menuText(0), step.Undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + step.Undo);
+            QCOMPARE(menuText(1), step.Redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + step.Redo);
+            QCOMPARE(w.acUndo->isEnabled(), !step.Undo.isEmpty());
+            QCOMPARE(w.acRedo->isEnabled(), !step.Redo.isEmpty());
+        }
+        // Exit asks exactly while Save is enabled.
+        const qsizetype shown = f.Dialogs.Shown.size();
+        f.Dialogs.Answer(QMessageBox::No);
+        QVERIFY(w.close());
+        QCOMPARE(f.Dialogs.Shown.size() > shown, steps.constLast().Save);
+    }
+
+    // Undo in the cell goes on into the steps before the cell's typing; an
+    // undone step shows its group and row.
+    void undoInTheCellReachesEarlierSteps()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("Joo"), QStringLiteral("Dialogs"));
         Type(f, QStringLiteral("!"));
         QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko!"));
         QCOMPARE(f.History().count(), 2);
-        while (f.Editor()->isUndoAvailable()) {
-            QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(f.To().GetValue(Main, Title), f.Editor()->text());
-        }
-        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
-        QVERIFY(w.acSave->isEnabled());
         QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.To().GetValue(Main, Title), QStringLiteral("Otsikko"));
+        QCOMPARE(f.Editor()->text(), QStringLiteral("Otsikko"));
+        QVERIFY(w.acSave->isEnabled());
         QTest::keyClick(f.Editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QString());
         QCOMPARE(f.CurrentGroupName(), QStringLiteral("Dialogs"));
@@ -170,6 +246,25 @@ private slots:
         f.Dialogs.Answer(QMessageBox::Yes);
         w.acOpen->trigger();
         QCOMPARE(f.History().count(), 0);
+        QVERIFY(!w.acSave->isEnabled());
+    }
+
+    // The cell's context menu offers the window's Undo and Redo.
+    void contextMenuOfTheCell()
+    {
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        TfrmMain& w = ShowWithFinnish(f, files);
+        Type(f, QStringLiteral("Joo"), QStringLiteral("Dialogs"));
+        QMenu* menu = f.OpenContextMenu(f.Editor()->viewport(), QPoint(4, 4));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0), w.acUndo);
+        QCOMPARE(menu->actions().at(1), w.acRedo);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("&Undo typing in Dialogs/OK"));
+        menu->actions().at(0)->trigger();
+        menu->close();
+        QCOMPARE(f.To().GetValue(QStringLiteral("Dialogs"), QStringLiteral("OK")), QString());
+        QCOMPARE(f.Editor()->text(), QString());
         QVERIFY(!w.acSave->isEnabled());
     }
 
@@ -460,6 +555,77 @@ private slots:
         QVERIFY(Journals().isEmpty());
     }
 
+    // Started with a translation on the command line, as a launcher starts
+    // the editor: the recovery question comes first, and the named file
+    // replaces recovered changes only when the user says so. A translation
+    // opened from outside the language folder is recovered as that file.
+    void recoveryBeforeTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("opened"); // the file the crashed window had open
+        QTest::addColumn<QString>("named");  // the file on the command line
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<QString>("title"); // Main/Title afterwards
+        QTest::addColumn<bool>("unsaved");
+        using Answers = QList<QMessageBox::StandardButton>;
+        const QString fi = QStringLiteral("lang/fi.xml"), en = QStringLiteral("lang/en.xml");
+        QTest::newRow("recovered file") << fi << fi << Answers{QMessageBox::Yes} << "Otsikko!" << true;
+        QTest::newRow("other file, recovered kept")
+            << fi << en << Answers{QMessageBox::Yes, QMessageBox::No} << "Otsikko!" << true;
+        QTest::newRow("other file opened") << fi << en << Answers{QMessageBox::Yes, QMessageBox::Yes} << "Caption"
+                                           << false;
+        QTest::newRow("recovery declined") << fi << fi << Answers{QMessageBox::No} << "Otsikko" << false;
+        const QString elsewhere = QStringLiteral("elsewhere/fi.xml");
+        QTest::newRow("file from another folder")
+            << elsewhere << elsewhere << Answers{QMessageBox::Yes} << "Otsikko!" << true;
+    }
+    void recoveryBeforeTheCommandLine()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, named);
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(QString, title);
+        QFETCH(bool, unsaved);
+        TMainWindowFixture f;
+        TScriptedFileDialogs files;
+        f.WriteLanguageFile(QStringLiteral("lang/en.xml"), {{"Main", {{"Title", "Caption"}}}});
+        TfrmMain& first = ShowWithFinnish(f, files);
+        const QString openedPath = f.Folder() + opened;
+        if (!QFile::exists(openedPath)) {
+            QDir().mkpath(QFileInfo(openedPath).absolutePath());
+            QVERIFY(QFile::rename(f.Folder() + QStringLiteral("lang/fi.xml"), openedPath));
+            first.OpenTranslation(openedPath);
+        }
+        Type(f, QStringLiteral("!"));
+        delete f.Window;
+        f.Window = nullptr;
+
+        f.Dialogs.Shown.clear();
+        for (const QMessageBox::StandardButton answer : answers)
+            f.Dialogs.Answer(answer);
+        TfrmMain& w = f.Show();
+        w.OpenAtStart(f.Folder() + named, {});
+        const QStringList texts = f.Dialogs.Texts();
+        QCOMPARE(texts.size(), answers.size());
+        QCOMPARE(f.Dialogs.Shown.at(0).Title, QStringLiteral("Recover Translation"));
+        QVERIFY2(texts.at(0).contains(QStringLiteral(" changes to ") + openedPath + QStringLiteral(" from ")),
+                 qPrintable(texts.at(0)));
+        if (answers.size() > 1) {
+            QCOMPARE(texts.at(1), QStringLiteral("The recovered changes to %1 are not saved. Open %2 instead and "
+                                                 "lose them?")
+                                      .arg(openedPath, f.Folder() + named));
+            QCOMPARE(f.Dialogs.Shown.at(1).Default, QMessageBox::No);
+        }
+        // The entries nobody typed in come from the file that was open.
+        if (unsaved)
+            QCOMPARE(f.To().GetValue(Main, QStringLiteral("Gone")), QStringLiteral("g"));
+        QCOMPARE(f.To().GetValue(Main, Title), title);
+        QCOMPARE(w.acSave->isEnabled(), unsaved);
+        QCOMPARE(w.sgMain->Cells(2, 1), title);
+        // Unsaved changes keep their journal; declined ones are kept for one more look.
+        QCOMPARE(Journals().size(), unsaved ? 1 : 0);
+        QCOMPARE(Declined().size(), answers.constFirst() == QMessageBox::No ? 1 : 0);
+    }
+
     // Declined changes get one more look at the next start, unless a save of
     // their translation made them out of date first.
     void declinedRecoveryIsKeptForOneMoreLook_data()
@@ -522,7 +688,7 @@ private slots:
         QString journalPath;
         {
             auto journal = TRecoveryJournal::Start(f.Folder() + QStringLiteral("Lingrid.ini"),
-                                                   {QStringLiteral("fi.xml"), path, true, {}});
+                                                   {QStringLiteral("fi.xml"), path, true, {}, path});
             journalPath = journal->Path();
             for (const char* text : {"one", "two", "three"})
                 journal->Append({TTableChange::SetEntry, Main, Title, QString::fromLatin1(text)});

@@ -11,6 +11,7 @@
 #include "storage/URecoveryJournal.h"
 #include "storage/UTableChanges.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,7 +165,7 @@ private slots:
     void journalRoundTrip()
     {
         const TJournalHeader header{QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true,
-                                    QStringLiteral("/lang/en.xml")};
+                                    QStringLiteral("/lang/en.xml"), QStringLiteral("/elsewhere/fi.xml")};
         QString path;
         {
             auto journal = TRecoveryJournal::Start(Ini, header);
@@ -182,6 +183,7 @@ private slots:
         const TJournalContents contents = left[0]->Read();
         QCOMPARE(contents.Header.FileName, QStringLiteral("fi"));
         QCOMPARE(contents.Header.FilePath, QStringLiteral("/lang/fi.xml"));
+        QCOMPARE(contents.Header.Opened(), QStringLiteral("/elsewhere/fi.xml"));
         QVERIFY(contents.Header.FromFile);
         QCOMPARE(contents.Header.FromPath, QStringLiteral("/lang/de.xml"));
         QCOMPARE(contents.Changes.size(), size_t(4));
@@ -193,6 +195,33 @@ private slots:
         left[0]->Discard();
         QVERIFY(!QFile::exists(path));
         QVERIFY(TRecoveryJournal::LeftBehind(Ini).empty());
+    }
+
+    // A journal whose header ends before the file open in the editor (as
+    // journals written before it was kept do) still reads: that file is the
+    // one Save writes.
+    void headerWithoutTheOpenedFile()
+    {
+        QString path;
+        {
+            auto journal = TRecoveryJournal::Start(Ini, {});
+            path = journal->Path();
+        }
+        QByteArray payload;
+        QDataStream fields(&payload, QIODevice::WriteOnly);
+        fields << quint32(0) << quint8(0) << QStringLiteral("fi.xml") << QStringLiteral("/lang/fi.xml") << true
+               << QStringLiteral("/lang/en.xml");
+        QByteArray frame;
+        QDataStream head(&frame, QIODevice::WriteOnly);
+        head << quint32(payload.size()) << qChecksum(payload);
+        WriteBytes(path, QByteArrayLiteral("LINGRID-JOURNAL 2\n") + frame + payload);
+        auto left = TRecoveryJournal::LeftBehind(Ini);
+        QCOMPARE(left.size(), size_t(1));
+        const TJournalContents contents = left[0]->Read();
+        QCOMPARE(contents.Header.FromPath, QStringLiteral("/lang/en.xml"));
+        QVERIFY(contents.Header.OpenedPath.isEmpty());
+        QCOMPARE(contents.Header.Opened(), QStringLiteral("/lang/fi.xml"));
+        QCOMPARE(contents.Lost, 0);
     }
 
     // A crash during a write loses that record only.
@@ -233,7 +262,7 @@ private slots:
     // takes the other's while it runs.
     void lockedJournalsStayWithTheirEditor()
     {
-        const TJournalHeader header{QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true, {}};
+        const TJournalHeader header{QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true, {}, {}};
         auto first = TRecoveryJournal::Start(Ini, header);
         auto second = TRecoveryJournal::Start(Ini, header);
         QVERIFY(first->Path() != second->Path());
@@ -353,7 +382,7 @@ private slots:
     // However long an editor runs, no other editor takes its journal.
     void liveJournalIsNeverLeftBehind()
     {
-        auto first = TRecoveryJournal::Start(Ini, {QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true, {}});
+        auto first = TRecoveryJournal::Start(Ini, {QStringLiteral("fi"), QStringLiteral("/lang/fi.xml"), true, {}, {}});
         first->Append({TTableChange::SetEntry, "Main", "Title", "first"});
         QFile lock(first->Path() + QStringLiteral(".lock"));
         QVERIFY(lock.open(QIODevice::ReadWrite));

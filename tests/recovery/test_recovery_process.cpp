@@ -3,6 +3,8 @@
 // second child recovers the texts and saves them.
 #include "TMainWindowFixture.h"
 #include "TScriptedFileDialogs.h"
+#include "editor/UProgram.h"
+#include "settings/UEditorCommandLine.h"
 #include "settings/UUserFolders.h"
 
 #include <QAction>
@@ -10,23 +12,45 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-// Child side: runs the window on the target in folder; prints what the test checks.
+// Child side: runs the window on the target in folder; prints what the test
+// checks. "type" types and waits to be killed; "recover" starts the window,
+// "recover-named" the whole editor with the translation on its command line,
+// as a launcher does; both answer the boxes with their defaults and save.
 int RunChild(const QString& folder, const QString& mode)
 {
     SetAppFolderForTesting(folder);
     TScriptedDialogs dialogs;
     TScriptedFileDialogs files;
-    auto* window = new TfrmMain;
-    window->show();
     const auto say = [](const QString& line) {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     };
+    const auto reportAndSave = [&](TfrmMain* window) {
+        for (const auto& shown : dialogs.Shown)
+            say(QStringLiteral("box ") + shown.Title);
+        say(QStringLiteral("save ") + (window->acSave->isEnabled() ? QStringLiteral("on") : QStringLiteral("off")));
+        window->acSave->trigger();
+        window->close();
+    };
+    if (mode == QStringLiteral("recover-named")) {
+        TEditorCommandLine options;
+        options.Translation = folder + QStringLiteral("lang/fi.xml");
+        // Runs once the editor has started and opened what it was given.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TfrmMain*>(widget))
+                    reportAndSave(window);
+        });
+        return RunEditor(options);
+    }
+    auto* window = new TfrmMain;
+    window->show();
     if (mode == QStringLiteral("type")) {
         files.Choose(folder + QStringLiteral("lang/fi.xml"));
         window->acOpen->trigger();
@@ -39,11 +63,7 @@ int RunChild(const QString& folder, const QString& mode)
         say(QStringLiteral("ready"));
         return QApplication::exec();
     }
-    for (const auto& shown : dialogs.Shown)
-        say(QStringLiteral("box ") + shown.Title);
-    say(QStringLiteral("save ") + (window->acSave->isEnabled() ? QStringLiteral("on") : QStringLiteral("off")));
-    window->acSave->trigger();
-    window->close();
+    reportAndSave(window);
     delete window;
     return 0;
 }
@@ -60,8 +80,15 @@ class TestRecoveryProcess : public QObject {
     Q_OBJECT
 
 private slots:
+    void killedEditorRecovers_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("window") << "recover";
+        QTest::newRow("translation on the command line") << "recover-named";
+    }
     void killedEditorRecovers()
     {
+        QFETCH(QString, start);
         QTemporaryDir dir;
         const QString folder = dir.path() + u'/';
         QDir(folder).mkpath(QStringLiteral("lang"));
@@ -88,7 +115,7 @@ private slots:
 
         QProcess recovering;
         recovering.start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--child"), folder, QStringLiteral("recover")});
+                         {QStringLiteral("--child"), folder, start});
         QVERIFY(recovering.waitForFinished(-1));
         QCOMPARE(recovering.exitStatus(), QProcess::NormalExit);
         const QByteArray said = recovering.readAllStandardOutput();

@@ -274,6 +274,57 @@ private slots:
         QCOMPARE(Text(saved), Text(session.To()));
     }
 
+    // Recovery opens the file that was open again, the one the journal was
+    // written over, and saves where that editor would have saved: into the
+    // language folder for a file opened from another folder, under the new
+    // name of a Save As that failed or was declined.
+    void recoveryReopensTheOpenedFile_data()
+    {
+        QTest::addColumn<QString>("opened");   // in the target's folder
+        QTest::addColumn<QString>("saveName"); // as a Save As that did not write leaves it; empty for none
+        QTest::addColumn<QString>("saveTo");
+        QTest::newRow("opened from another folder") << "elsewhere/fi.xml" << "" << "lang/fi.xml";
+        QTest::newRow("Save As failed") << "lang/fi.xml" << "sv.xml" << "lang/sv.xml";
+        QTest::newRow("Save As declined over another file") << "lang/fi.xml" << "en.xml" << "lang/en.xml";
+    }
+    void recoveryReopensTheOpenedFile()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, saveName);
+        QFETCH(QString, saveTo);
+        TTarget target;
+        const QString openedPath = target.Dir.filePath(opened);
+        QDir(target.Dir.path()).mkpath(QStringLiteral("elsewhere"));
+        if (openedPath != target.Translation)
+            QVERIFY(QFile::rename(target.Translation, openedPath));
+        QString expected;
+        {
+            TTranslationSession session;
+            target.Start(session);
+            session.LoadTo(openedPath);
+            if (!saveName.isEmpty())
+                session.SetFileName(saveName);
+            session.SetEntry({0, 1}, QStringLiteral("Lopeta"));
+            expected = Text(session.To());
+        }
+        auto left = TRecoveryJournal::LeftBehind(target.Ini);
+        QCOMPARE(left.size(), size_t(1));
+        const TJournalContents contents = left.front()->Read();
+        QCOMPARE(contents.Header.Opened(), openedPath);
+
+        TTranslationSession session;
+        target.Start(session);
+        QVERIFY(!session.Recover(std::move(left.front()), contents).FileGone);
+        QCOMPARE(Text(session.To()), expected);
+        QCOMPARE(session.File().Path(), openedPath);
+        QCOMPARE(session.ToTitle(), QStringLiteral("fi.xml"));
+        QCOMPARE(session.FilePath(), target.Dir.filePath(saveTo));
+        session.Save(false);
+        TStrStrings saved;
+        saved.LoadFromFile(target.Dir.filePath(saveTo));
+        QCOMPARE(Text(saved), expected);
+    }
+
     // The file deleted behind a session, saved or not: the translation turns
     // unsaved for good (no undo returns to a saved state), and its journal,
     // replayed onto nothing, gives all of it.
