@@ -129,7 +129,7 @@ void TfrmMain::acOverviewExecute()
     const std::vector<TLanguageSummary> summaries =
         SummarizeLanguages(FSession->Globalized(), withReference ? FSession->From() : FSession->Globalized(),
                            withReference ? FSession->FromPath() : globalized, folder, FSession->Problems().Disabled(),
-                           TVoteOptions{CharacterWidth, LoadWideFactor(IniPath())});
+                           TVoteOptions{CharacterWidth, LoadWideFactor(IniPath())}, IniPath());
     TfrmOverview overview(summaries, this);
     connect(&overview, &TfrmOverview::OpenRequested, this, [this, &overview](const QString& path) {
         Guarded([&] {
