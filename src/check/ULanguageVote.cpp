@@ -232,7 +232,7 @@ void TRowVote::Check(int language, std::vector<TCheckProblem>& problems) const
         const bool agrees = FClassOf[size_t(language)][size_t(a)] == majority;
         const bool referenceAgrees = Same(aspect, FReference, theirs);
         // Most rows agree all round: words only for a problem found.
-        const auto counted = [&] { return QStringLiteral("%1 of %2").arg(count).arg(voters); };
+        const auto counted = [&, count = count] { return QStringLiteral("%1 of %2").arg(count).arg(voters); };
         if (disagrees && !agrees && referenceAgrees)
             unlike << QStringLiteral("%1 %2, %3 other languages %4")
                           .arg(AspectName(aspect), ValueText(aspect, marks), counted(), ValueText(aspect, theirs));
