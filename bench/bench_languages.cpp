@@ -1,9 +1,11 @@
 // The other languages of a target's folder: reading 40 files of 5,000
-// entries, one row in all of them as the editor shows it, and the vote of 40
-// languages over 500,000 rows against loading them.
+// entries, one row in all of them as the editor shows it, the editor's
+// problem index with them, and the vote of 40 languages over 500,000 rows
+// against loading them.
 #include "Bench.h"
 
 #include "check/UCheckLanguages.h"
+#include "check/UProblemIndex.h"
 #include "data/UStrStrings.h"
 #include "languages/ULanguageFolder.h"
 
@@ -105,6 +107,31 @@ LINGRID_BENCH("other languages")
                     QStringLiteral("ms"));
         if (problems == 0)
             qWarning("the rows showed no problem");
+
+        // The editor's index: Lang1 at work against English, the other 38 voting.
+        const TOtherLanguages tables = languages.Tables();
+        const TStrStrings& reference = *tables[0];
+        TStrStrings translation;
+        translation.LoadFromFile(folder + QStringLiteral("Lang1.xml"));
+        const TOtherLanguages others(tables.begin() + 2, tables.end());
+        TGroupRows groups;
+        groups.Build(reference);
+        TProblemIndex index;
+        PrintFigure(QStringLiteral("problem index with 38 languages voting, Build"), BestMs(3, [&] {
+                        index.Build(groups, reference, translation, {}, nullptr, {others, options});
+                    }),
+                    QStringLiteral("ms"));
+        const QString name = NameOf(125);
+        const QString base = translation.GetValue(SectionOf(125), name);
+        const QString texts[] = {base + QStringLiteral("."), base};
+        constexpr int Repeats = 20000;
+        PrintFigure(QStringLiteral("  one row typed: SetValue and EntryChanged"), BestMs(3, [&] {
+                        for (int i = 0; i < Repeats; ++i) {
+                            translation.SetValue(SectionOf(125), name, texts[i % 2]);
+                            index.EntryChanged(reference, translation, 0, name);
+                        }
+                    }) / Repeats,
+                    QStringLiteral("ms"));
     }
     {
         const QString folder = dir.filePath(QStringLiteral("large/"));
@@ -116,9 +143,11 @@ LINGRID_BENCH("other languages")
         PrintFigure(QStringLiteral("  peak resident"), double(PeakResidentBytes()) / (1 << 20),
                     QStringLiteral("MiB"));
 
-        const std::vector<const TStrStrings*> tables = languages.Tables();
+        const TOtherLanguages tables = languages.Tables();
         const TStrStrings& reference = *tables.front();
-        const std::vector<const TStrStrings*> translations(tables.begin() + 1, tables.end());
+        std::vector<const TStrStrings*> translations;
+        for (auto table = tables.begin() + 1; table != tables.end(); ++table)
+            translations.push_back(table->get());
         std::vector<int> all(translations.size());
         std::iota(all.begin(), all.end(), 0);
         qint64 rows = 0;

@@ -35,21 +35,6 @@ QStringView ValueOf(const TEntryList* values, const TEntryList& names, int row)
     return values ? values->LookupValueOf(names, row) : QStringView();
 }
 
-// Whether values holds the rows' names in their order, so that a row's value
-// is the entry at its own place: names alike as they stand, none empty (those
-// look up the empty name) and none twice (a lookup finds the first).
-bool InStep(const TEntryList& names, const TEntryList& values, bool namesRepeat)
-{
-    if (namesRepeat || values.Count() != names.Count())
-        return false;
-    for (int r = 0; r < names.Count(); ++r) {
-        const QStringView name = names.NameViewAt(r);
-        if (name.isEmpty() || values.NameViewAt(r) != name)
-            return false;
-    }
-    return true;
-}
-
 class TRecordWriter {
 public:
     void Number(quint32 n) { FBytes.append(reinterpret_cast<const char*>(&n), sizeof n); }
@@ -233,7 +218,7 @@ void TReferenceBasis::Refresh(const TStrStrings& from, const TStrStrings& to)
         const TEntryList* translations = to.GetSection(FRows->GroupName(g));
         if (!translations)
             continue;
-        const bool inStep = references && InStep(names, *references, FRows->NamesRepeat(g));
+        const bool inStep = references && FRows->InStep(g, *references);
         // Most bases are the reference text: the translation is looked up
         // only for the few that are not.
         for (int r = 0; r < names.Count(); ++r) {

@@ -21,6 +21,12 @@ QString Quoted(QStringView text)
 
 } // namespace
 
+bool VoteRulesOn(TDisabledRules disabled)
+{
+    return !disabled.test(size_t(TCheckRule::DisagreesWithLanguages)) ||
+           !disabled.test(size_t(TCheckRule::ReferenceSuspect)) || !disabled.test(size_t(TCheckRule::TooWide));
+}
+
 double CharacterWidth(QStringView line)
 {
     double width = 0;
@@ -225,13 +231,14 @@ void TRowVote::Check(int language, std::vector<TCheckProblem>& problems) const
         const TMarks& theirs = FMarks[size_t(FClasses[size_t(a)][size_t(majority)].First)];
         const bool agrees = FClassOf[size_t(language)][size_t(a)] == majority;
         const bool referenceAgrees = Same(aspect, FReference, theirs);
-        const QString counted = QStringLiteral("%1 of %2").arg(count).arg(voters);
+        // Most rows agree all round: words only for a problem found.
+        const auto counted = [&, count = count] { return QStringLiteral("%1 of %2").arg(count).arg(voters); };
         if (disagrees && !agrees && referenceAgrees)
             unlike << QStringLiteral("%1 %2, %3 other languages %4")
-                          .arg(AspectName(aspect), ValueText(aspect, marks), counted, ValueText(aspect, theirs));
+                          .arg(AspectName(aspect), ValueText(aspect, marks), counted(), ValueText(aspect, theirs));
         else if (suspect && agrees && !referenceAgrees)
             unlikeReference << QStringLiteral("%1 %2 as in %3 other languages, the reference %4")
-                                   .arg(AspectName(aspect), ValueText(aspect, marks), counted,
+                                   .arg(AspectName(aspect), ValueText(aspect, marks), counted(),
                                         ValueText(aspect, FReference));
     }
     if (!unlike.isEmpty())

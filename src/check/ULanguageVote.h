@@ -23,6 +23,9 @@ double CharacterWidth(QStringView line);
 // accelerator marks.
 double TextWidth(QStringView text, const TLineWidth& width);
 
+// Whether any rule the other languages vote on is switched on.
+bool VoteRulesOn(TDisabledRules disabled);
+
 // too-wide: how many times the reference's width a translation may take.
 constexpr double DefaultWideFactor = 2.5;
 

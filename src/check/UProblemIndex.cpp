@@ -27,13 +27,6 @@ void Count(TCheckCounts& counts, const TCheckCounts& group, int sign)
     counts.Notes += sign * group.Notes;
 }
 
-// Whether any rule the other languages vote on is switched on.
-bool VoteRulesOn(TDisabledRules disabled)
-{
-    return !disabled.test(size_t(TCheckRule::DisagreesWithLanguages)) ||
-           !disabled.test(size_t(TCheckRule::ReferenceSuspect)) || !disabled.test(size_t(TCheckRule::TooWide));
-}
-
 bool IsClash(const TCheckProblem& problem)
 {
     return problem.Rule == TCheckRule::AcceleratorClash;

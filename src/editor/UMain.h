@@ -22,6 +22,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TLanguageLoader;
+struct TVoteOptions;
 class TLanguagesDock;
 struct TExportChoice;
 class TFindState;
@@ -154,6 +156,11 @@ public:
     void acUndoExecute();
     void acRedoExecute();
     void acRestorePreviousVersionExecute();
+    // A command's text for the cursor row (Copy Reference Text, a suggestion,
+    // a correction, ...) as an undo step of its own named for the command,
+    // never joined to the typing before it. The open editor shows it with the
+    // caret at the document position caret, -1 for the end.
+    void InsertIntoCell(const QString& Text, const QString& Command, int Caret = -1);
     // At start, before the files named on the command line are opened: asks
     // whether to recover journals left by an editor that did not close.
     void OfferRecovery();
@@ -182,8 +189,10 @@ public:
     void ImportTranslations(const QString& path);
     void ExportForTools(const TExportChoice& choice);
 
-    // The other languages of the target's folder (UMainLanguages.cpp): the
-    // Other Languages panel beside the grid and Translation > Overview.
+    // The other languages of the target's folder (UMainLanguages.cpp): read
+    // in the background for the checks and the Other Languages panel beside
+    // the grid, and Translation > Overview.
+    const TLanguageLoader& OtherLanguages() const { return *FLanguages; }
     TLanguagesDock* dkLanguages = nullptr;
     QAction* acOtherLanguages = nullptr;
     QAction* acOverview = nullptr;
@@ -329,6 +338,10 @@ public:
     // a row; empty while they are off.
     std::function<bool(TRowPos)> FilterTest() const;
     void ShowChangedCount();
+    // The tree grows by the changed column while it shows, so the names keep
+    // the room they had without it; FTreeGrowth is what it grew by.
+    void FitTreeToChangedColumn(bool shown);
+    int FTreeGrowth = 0;
 
     // Genre import.
     void StealfromTelkastOverWriteExecute();
@@ -405,6 +418,8 @@ private:
     void ConnectSession();
     void TableReplaced(TSessionTable Table);
     void ResizeCountColumn();
+    // The text width of the largest count a group of the tree can show.
+    int WidestCountWidth() const;
     void StepFindCount();
     void GotoNearestShownEmpty(TSearchDirection direction);
     void ConnectTreeAndGrid();
@@ -412,6 +427,9 @@ private:
     void CreateCheckDisplay();
     void CreateLanguagesDisplay();
     QStringList NotOtherLanguages() const;
+    // The loader's folder brought up to date, and started once the checks need it.
+    void FollowLanguages();
+    TVoteOptions VoteOptions() const;
     void ShowGroupProblems(int Group);
     void ShowProblemCounts();
     void ShowEditorProblems();
@@ -455,6 +473,7 @@ private:
     // The three tables (FTo, FFrom, FGlobalized), the to-file name
     // (FToFileName) and all that is kept over them.
     std::unique_ptr<TTranslationSession> FSession;
+    TLanguageLoader* FLanguages = nullptr;
     QIcon FDoneIcon;
     QTreeWidgetItem* FCurrentGroup = nullptr;
     bool FAutoGridFocus = false;

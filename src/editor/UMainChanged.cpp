@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -85,7 +87,7 @@ void TfrmMain::CreateChangedDisplay()
     AddMenuItem(menu, QStringLiteral("Compare Reference &With..."), acCompareReference);
 
     tvGroups->setColumnCount(ChangedColumn + 1);
-    tvGroups->header()->setSectionResizeMode(ChangedColumn, QHeaderView::ResizeToContents);
+    tvGroups->header()->setSectionResizeMode(ChangedColumn, QHeaderView::Fixed);
     ChangedPanel = new TStatusPanel(StatusBar1);
     ChangedPanel->setObjectName(QStringLiteral("ChangedPanel"));
     ChangedPanel->setToolTip(QStringLiteral("Translated rows whose reference text changed since; Shift+F8 goes to "
@@ -100,9 +102,10 @@ void TfrmMain::ShowGroupChanged(int Group)
     if (!item || !ChangedPanel || Group >= int(FSession->Groups().GroupCount()))
         return;
     const int changed = FSession->Basis().GroupChanged(Group);
+    // The number alone, in the changed rows' colour: the names need the room an icon would take.
     item->setText(ChangedColumn, changed > 0 ? QLocale().toString(changed) : QString());
-    item->setIcon(ChangedColumn, changed > 0 ? ChangedIcon() : QIcon());
     item->setForeground(ChangedColumn, ChangedColor);
+    item->setTextAlignment(ChangedColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(ChangedColumn, changed > 0 ? RowsChanged(changed) : QString());
 }
 
@@ -116,6 +119,23 @@ void TfrmMain::ShowChangedCount()
     ChangedPanel->setHidden(changed == 0);
     // The tree's column takes room only while there is something to count.
     tvGroups->setColumnHidden(ChangedColumn, changed == 0);
+    FitTreeToChangedColumn(changed > 0);
+}
+
+void TfrmMain::FitTreeToChangedColumn(bool shown)
+{
+    // As wide as the largest count a group can show, with the style's text margins.
+    const int margin = tvGroups->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvGroups) + 1;
+    const int width = WidestCountWidth() + 2 * margin;
+    tvGroups->header()->resizeSection(ChangedColumn, width);
+    const int growth = shown ? width : 0;
+    if (growth == FTreeGrowth)
+        return;
+    QList<int> sizes = Splitter1->sizes();
+    sizes[0] += growth - FTreeGrowth;
+    sizes[1] -= growth - FTreeGrowth;
+    Splitter1->setSizes(sizes);
+    FTreeGrowth = growth;
 }
 
 QVariant TfrmMain::ChangedMarks(int Entry, int Role) const

@@ -1,6 +1,8 @@
 // The main window's history: Undo and Redo of the session's steps.
 #include "editor/UMain.h"
 
+#include "editor/UCellEditor.h"
+#include "editor/UStringGridEx.h"
 #include "session/UTranslationSession.h"
 
 #include <QAction>
@@ -54,4 +56,21 @@ void TfrmMain::acRedoExecute()
 {
     if (FSession->History()->canRedo())
         ShowStep(FSession->Redo());
+}
+
+void TfrmMain::InsertIntoCell(const QString& Text, const QString& Command, int Caret)
+{
+    const TRowPos row = CursorRow();
+    if (row.Group < 0 || row.Index < 0)
+        return;
+    FSession->InsertEntry(row, Text, Command);
+    ShowStep(row);
+    // Work goes on in the cell after the insert, not over it.
+    if (TCellEditor* editor = sgMain->InplaceEditor()) {
+        if (Caret < 0)
+            editor->end(false);
+        else
+            editor->setSelection(Caret, 0);
+        editor->setFocus();
+    }
 }

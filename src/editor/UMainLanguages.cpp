@@ -1,10 +1,12 @@
-// The other languages of the target's folder: the Other Languages panel,
-// which follows the grid's cursor and copies a language's text into the
-// cell, and the overview of every language.
+// The other languages of the target's folder: read in the background for the
+// checks, which they vote in; the Other Languages panel, which follows the
+// grid's cursor and copies a language's text into the cell; and the overview
+// of every language.
 #include "data/UStrStrings.h"
 #include "editor/UMain.h"
 #include "editor/UStringGridEx.h"
 #include "languages/ULanguageFolder.h"
+#include "languages/ULanguageLoader.h"
 #include "languages/ULanguageOverview.h"
 #include "languages/ULanguageSettings.h"
 #include "session/UTranslationSession.h"
@@ -15,6 +17,7 @@
 #include "ui/UOverviewWindow.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -28,7 +31,9 @@ const QString LanguagesDockName = QStringLiteral("LanguagesDock");
 
 void TfrmMain::CreateLanguagesDisplay()
 {
-    dkLanguages = new TLanguagesDock(this);
+    FLanguages = new TLanguageLoader(this);
+    FSession->SetVoteOptions(VoteOptions());
+    dkLanguages = new TLanguagesDock(*FLanguages, this);
     addDockWidget(Qt::RightDockWidgetArea, dkLanguages);
     dkLanguages->setVisible(Memory().Layout(LanguagesDockName).toBool());
     dkLanguages->SetHidden(LoadHiddenLanguages(IniPath()));
@@ -56,6 +61,10 @@ void TfrmMain::CreateLanguagesDisplay()
     connect(sgMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Guarded([&] { ShowLanguagesRow(); }); });
     TTranslationSession* session = FSession.get();
+    connect(FLanguages, &TLanguageLoader::Changed, this,
+            [this] { Guarded([&] { FSession->SetOtherLanguages(FLanguages->Folder().Tables()); }); });
+    // Save As names another file, which then is no other language.
+    connect(session, &TTranslationSession::CleanChanged, this, [this] { Guarded([&] { FollowLanguages(); }); });
     connect(session, &TTranslationSession::EntryChanged, this, [this] { Guarded([&] { ShowLanguagesRow(); }); });
     connect(session, &TTranslationSession::TableReplaced, this, [this] { Guarded([&] { ShowLanguagesRow(); }); });
     connect(session, &TTranslationSession::ChecksChanged, this, [this] { Guarded([&] { ShowLanguagesRow(); }); });
@@ -68,12 +77,31 @@ QStringList TfrmMain::NotOtherLanguages() const
     return {FSession->FilePath(), FSession->FromPath(), GetAppFolder() + ToFileSystemPath(FGlobalizedFileName)};
 }
 
+// The other languages are read once there are rows to check and a rule
+// they vote in is on, or when the panel is first shown.
+void TfrmMain::FollowLanguages()
+{
+    if (!FLanguages || FQuitRequested)
+        return;
+    FLanguages->SetFolder(ExpandPath(FFolder), FExtension, NotOtherLanguages());
+    if (FSession->Groups().GroupCount() > 0 && VoteRulesOn(FSession->Problems().Disabled()))
+        FLanguages->Start();
+}
+
+// Widths as the grid shows the texts, in its font.
+TVoteOptions TfrmMain::VoteOptions() const
+{
+    const QFontMetricsF metrics(sgMain->font());
+    return {[metrics](QStringView line) { return metrics.horizontalAdvance(line.toString()); },
+            LoadWideFactor(IniPath())};
+}
+
 void TfrmMain::ShowLanguagesRow()
 {
     if (!dkLanguages || FQuitRequested)
         return;
-    dkLanguages->SetFolder(ExpandPath(FFolder), FExtension, NotOtherLanguages());
-    dkLanguages->SetChecks(FSession->Problems().Disabled(), TVoteOptions{CharacterWidth, LoadWideFactor(IniPath())});
+    FollowLanguages();
+    dkLanguages->SetChecks(FSession->Problems().Disabled(), FSession->Problems().Context().Vote);
     const TRowPos row = CursorRow();
     if (row.Group < 0 || row.Index < 0) {
         dkLanguages->ShowRow(QString(), QString(), QString(), QString());
@@ -87,11 +115,7 @@ void TfrmMain::ShowLanguagesRow()
 
 void TfrmMain::CopyLanguageText(const QString& Text)
 {
-    const TRowPos row = CursorRow();
-    if (row.Group < 0 || row.Index < 0)
-        return;
-    FSession->SetEntry(row, Text);
-    ShowStep(row);
+    InsertIntoCell(Text, QStringLiteral("Copy From Other Language"));
 }
 
 void TfrmMain::acOverviewExecute()
@@ -105,7 +129,7 @@ void TfrmMain::acOverviewExecute()
     const std::vector<TLanguageSummary> summaries =
         SummarizeLanguages(FSession->Globalized(), withReference ? FSession->From() : FSession->Globalized(),
                            withReference ? FSession->FromPath() : globalized, folder, FSession->Problems().Disabled(),
-                           TVoteOptions{CharacterWidth, LoadWideFactor(IniPath())});
+                           TVoteOptions{CharacterWidth, LoadWideFactor(IniPath())}, IniPath());
     TfrmOverview overview(summaries, this);
     connect(&overview, &TfrmOverview::OpenRequested, this, [this, &overview](const QString& path) {
         Guarded([&] {
@@ -129,5 +153,5 @@ void TfrmMain::AskWideFactor()
     if (!ok)
         return;
     SaveWideFactor(IniPath(), factor);
-    ShowLanguagesRow();
+    FSession->SetVoteOptions(VoteOptions());
 }

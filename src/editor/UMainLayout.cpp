@@ -67,7 +67,11 @@ void TfrmMain::StoreLayout()
 {
     Memory().SetLayout(GeometryName, saveGeometry());
     Memory().SetLayout(StateName, saveState());
+    // The tree's growth for the changed column is the window's, not the user's width.
+    const QList<int> sizes = Splitter1->sizes();
+    Splitter1->setSizes({sizes[0] - FTreeGrowth, sizes[1] + FTreeGrowth});
     Memory().SetLayout(SplitterName, Splitter1->saveState());
+    Splitter1->setSizes(sizes);
     // A width the user never changed is not stored, so the ini's width keeps
     // being the default for it.
     const qint32 iniWidths[] = {FIDColWidth, FTranslateFromColWidth};

@@ -50,10 +50,8 @@ void TfrmMain::acCopyReferenceExecute()
     const QString reference
         = FSession->From().GetValue(groups.GroupName(row.Group), groups.Names(row.Group).NameAt(row.Index));
     // No reference text leaves the translation as it is rather than empty it.
-    if (reference.isEmpty())
-        return;
-    FSession->SetEntry(row, reference);
-    ShowStep(row);
+    if (!reference.isEmpty())
+        InsertIntoCell(reference, QStringLiteral("Copy Reference Text"));
 }
 
 void TfrmMain::acOnlyProblemsExecute()

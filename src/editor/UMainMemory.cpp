@@ -6,7 +6,6 @@
 
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
-#include "editor/UCellEditorText.h"
 #include "editor/UMemoryState.h"
 #include "editor/UStringGridEx.h"
 #include "exchange/UExchangeUnits.h"
@@ -294,20 +293,7 @@ void TfrmMain::InsertSuggestion(int Index)
     if (!FMemoryState->Answered || Index < 0 || Index >= SuggestionsPanel->Count() || row.Group < 0
         || row.Index < 0)
         return;
-    const QString text = SuggestionsPanel->Suggestion(Index).Translation;
-    TCellEditor* editor = sgMain->InplaceEditor();
-    if (!editor) {
-        FSession->SetEntry(row, text);
-        sgMain->SetCells(2, sgMain->Row(), text);
-        return;
-    }
-    // One edit of the open editor, as if typed: it reaches the session as
-    // typing does and undoes as typing does.
-    QTextCursor cursor(editor->document());
-    cursor.select(QTextCursor::Document);
-    InsertStoredText(cursor, text);
-    editor->setTextCursor(cursor);
-    editor->setFocus();
+    InsertIntoCell(SuggestionsPanel->Suggestion(Index).Translation, QStringLiteral("Insert Suggestion"));
 }
 
 void TfrmMain::acFillFromMemoryExecute()

@@ -76,16 +76,19 @@ void TfrmMain::CreateProgressDisplay()
     StatusBar1->addWidget(ProgressPanel, 2);
 }
 
-// Wide enough for the largest count a group can show, or the check mark.
-void TfrmMain::ResizeCountColumn()
+int TfrmMain::WidestCountWidth() const
 {
     const TProgressIndex& progress = FSession->Progress();
     int widest = 0;
     for (int g = 0; g < progress.GroupCount(); ++g)
         widest = std::max(widest, progress.GroupTotal(g));
-    const int width = std::max(tvGroups->fontMetrics().horizontalAdvance(QLocale().toString(widest)),
-                               tvGroups->iconSize().width());
-    tvGroups->header()->resizeSection(CountColumn, width + 12);
+    return tvGroups->fontMetrics().horizontalAdvance(QLocale().toString(widest));
+}
+
+// Wide enough for the largest count a group can show, or the check mark.
+void TfrmMain::ResizeCountColumn()
+{
+    tvGroups->header()->resizeSection(CountColumn, std::max(WidestCountWidth(), tvGroups->iconSize().width()) + 12);
 }
 
 // The group's tree item shows its empty count, or the check mark once none is left.

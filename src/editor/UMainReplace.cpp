@@ -54,13 +54,15 @@ void TfrmMain::ReplaceOne()
     const std::optional<TTextReplacer> replacer = BarReplacer(FindBar);
     if (!replacer || !FCurrentGroup)
         return;
+    // The insert puts the focus into the cell; it comes back to the bar.
+    QWidget* focus = focusWidget();
     const TSearchTables tables = FSession->SearchTables();
     const TRowPos row = CursorRow();
     if (row.Index >= 0 && FFind->Filter.RowShown(tables, row)) {
         const QString before = tables.Texts(row).Translation.toString();
         const std::optional<TReplacement> after = replacer->ReplaceAll(before);
         if (after && after->Text != before)
-            FSession->SetEntry(row, after->Text);
+            InsertIntoCell(after->Text, QStringLiteral("Replace"));
     }
     TMatchCache matches; // a search of its own, Translate To alone
     const auto found
@@ -72,7 +74,6 @@ void TfrmMain::ReplaceOne()
     FindBar->ShowNote(!found ? QStringLiteral("No more matches in Translate To")
                       : found->Wrapped ? QStringLiteral("Search wrapped")
                                        : QString());
-    QWidget* focus = focusWidget();
     ShowStep(found ? found->Row : row);
     if (focus && FindBar->isAncestorOf(focus))
         focus->setFocus();

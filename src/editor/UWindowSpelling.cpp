@@ -2,6 +2,7 @@
 
 #include "check/UCheckSettings.h"
 #include "data/ULingridError.h"
+#include "editor/UCellEditorText.h"
 #include "editor/UMain.h"
 #include "editor/USpellHighlighter.h"
 #include "editor/UStringGridEx.h"
@@ -220,15 +221,15 @@ QList<QAction*> TWindowSpelling::EditorMenuEntries(TCellEditor* editor, const QP
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
-        connect(item, &QAction::triggered, this, [target, start, length, suggestion] {
+        connect(item, &QAction::triggered, this, [this, target, start, length, suggestion] {
             if (!target)
                 return;
-            // Through the editor, as typing: stored in the session as the row's typing.
-            QTextCursor cursor(target->document());
-            cursor.setPosition(start);
-            cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-            cursor.insertText(suggestion);
-            target->setTextCursor(cursor);
+            const QTextDocument& text = *target->document();
+            const QString corrected = StoredText(text, 0, start) + suggestion
+                                      + StoredText(text, start + length, text.characterCount() - 1);
+            Guarded([&] {
+                FWindow.InsertIntoCell(corrected, QStringLiteral("Correct Spelling"), start + int(suggestion.size()));
+            });
         });
         entries.append(item);
     }

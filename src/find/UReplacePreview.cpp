@@ -20,6 +20,22 @@ std::vector<TCheckProblem> NewlyBroken(QStringView reference, QStringView before
     return problems;
 }
 
+namespace {
+
+// Lists the row when the replacer changes its translation; its reference
+// text is looked up only then.
+void Preview(std::vector<TReplaceRow>& rows, const TSearchTables& tables, TRowPos row, QStringView translation,
+             const TTextReplacer& replacer, TDisabledRules disabled)
+{
+    std::optional<TReplacement> after = replacer.ReplaceAll(translation);
+    if (!after || after->Text == translation)
+        return;
+    std::vector<TCheckProblem> broken = NewlyBroken(tables.Reference(row), translation, after->Text, disabled);
+    rows.push_back({row, translation.toString(), std::move(after->Text), std::move(broken)});
+}
+
+} // namespace
+
 std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TRowFilter& filter,
                                            const TTextReplacer& replacer, TDisabledRules disabled)
 {
@@ -27,29 +43,25 @@ std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TR
     const TTextMatcher& matcher = replacer.Matcher();
     if (!replacer.IsValid() || matcher.IsEmpty())
         return rows;
-    // The matching rows of every group first: their count bounds the list,
-    // which then never moves its rows.
-    std::vector<std::vector<bool>> matchingRows(size_t(tables.GroupCount()));
-    size_t bound = 0;
     QSet<QString> groupsSeen;
     for (int g = 0; g < tables.GroupCount(); ++g) {
         // A group of an earlier group's name shows that group's entries.
-        if (const QString groupKey = NameKey(tables.GroupName(g)); !groupsSeen.contains(groupKey)) {
-            groupsSeen.insert(groupKey);
-            matchingRows[size_t(g)] = tables.MatchingRows(g, matcher, fcTo);
-            bound += size_t(std::count(matchingRows[size_t(g)].begin(), matchingRows[size_t(g)].end(), true));
+        const QString groupKey = NameKey(tables.GroupName(g));
+        if (groupsSeen.contains(groupKey))
+            continue;
+        groupsSeen.insert(groupKey);
+        if (const auto entries = tables.TranslationsInOrder(g)) {
+            // Each row shows a translation of its own: the replacer's search
+            // is the only test, and no row stands for another.
+            for (int i = 0; i < tables.EntryCount(g); ++i)
+                if (filter.RowShown(tables, {g, i}))
+                    Preview(rows, tables, {g, i}, tables.TranslationAt({g, i}, *entries), replacer, disabled);
+            continue;
         }
-    }
-    rows.reserve(bound);
-    for (int g = 0; g < tables.GroupCount(); ++g) {
-        const std::vector<bool>& matching = matchingRows[size_t(g)];
+        const std::vector<bool> matching = tables.MatchingRows(g, matcher, fcTo);
         QSet<int> entriesSeen; // first rows of names listed through a later row
         for (int i = 0; i < int(matching.size()); ++i) {
             if (!matching[size_t(i)] || !filter.RowShown(tables, {g, i}))
-                continue;
-            const TRowTexts texts = tables.Texts({g, i});
-            std::optional<TReplacement> after = replacer.ReplaceAll(texts.Translation);
-            if (!after || after->Text == texts.Translation)
                 continue;
             // A repeated name shows the texts of its first row, listed already
             // when shown; else the first shown row of the name stands for it.
@@ -58,8 +70,7 @@ std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TR
                     continue;
                 entriesSeen.insert(first);
             }
-            std::vector<TCheckProblem> broken = NewlyBroken(texts.Reference, texts.Translation, after->Text, disabled);
-            rows.push_back({{g, i}, texts.Translation.toString(), std::move(after->Text), std::move(broken)});
+            Preview(rows, tables, {g, i}, tables.Texts({g, i}).Translation, replacer, disabled);
         }
     }
     return rows;

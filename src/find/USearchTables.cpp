@@ -1,8 +1,8 @@
 #include "find/USearchTables.h"
 
 #include "data/UStrStrings.h"
-#include "rows/UProgressIndex.h"
 #include "find/UTextMatcher.h"
+#include "rows/UProgressIndex.h"
 
 TSearchTables::TSearchTables(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to,
                              const QStringList& groups, const TProgressIndex* progress)
@@ -112,6 +112,29 @@ TRowTexts TSearchTables::Texts(TRowPos row) const
     return {group.Names->NameViewAt(row.Index),
             group.From ? group.From->LookupValueOf(*group.Names, row.Index) : QStringView(),
             group.To ? group.To->LookupValueOf(*group.Names, row.Index) : QStringView()};
+}
+
+std::optional<std::vector<int>> TSearchTables::TranslationsInOrder(int group) const
+{
+    const TGroup& tables = FGroups[size_t(group)];
+    const TProgressIndex* index = IndexOf(group);
+    if (!index)
+        return std::nullopt;
+    if (!tables.To)
+        return std::vector<int>(size_t(EntryCount(group)), -1);
+    return index->Rows().EntriesInOrder(group, *tables.To);
+}
+
+QStringView TSearchTables::TranslationAt(TRowPos row, const std::vector<int>& entries) const
+{
+    const int entry = entries[size_t(row.Index)];
+    return entry < 0 ? QStringView() : FGroups[size_t(row.Group)].To->ValueViewAt(entry);
+}
+
+QStringView TSearchTables::Reference(TRowPos row) const
+{
+    const TGroup& group = FGroups[size_t(row.Group)];
+    return group.From ? group.From->LookupValueOf(*group.Names, row.Index) : QStringView();
 }
 
 int TSearchTables::FirstRowOfName(TRowPos row) const

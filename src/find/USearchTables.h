@@ -3,6 +3,7 @@
 #include "rows/URowPos.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TEntryList;
@@ -51,6 +52,14 @@ public:
     bool TranslationEmpty(TRowPos row) const;
     // The row's texts, valid while the tables are unchanged.
     TRowTexts Texts(TRowPos row) const;
+    // Where the group's to-table holds each row's entry (-1 for none), when
+    // it holds the group's names in its order (TGroupRows::EntriesInOrder;
+    // known only with the progress index): every row then shows a
+    // translation of its own, which TranslationAt reads without a lookup.
+    std::optional<std::vector<int>> TranslationsInOrder(int group) const;
+    QStringView TranslationAt(TRowPos row, const std::vector<int>& entries) const;
+    // The row's reference text.
+    QStringView Reference(TRowPos row) const;
     // The group's first row whose name matches the row's name, which shows
     // the same texts; the row itself unless its name repeats.
     int FirstRowOfName(TRowPos row) const;

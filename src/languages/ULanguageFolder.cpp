@@ -42,13 +42,18 @@ bool TLanguageFolder::Refresh()
             continue;
         const QString stamp = FileStamp(path);
         const auto known = std::find_if(FFiles.begin(), FFiles.end(), [&](const TLanguageFile& f) { return f.Path == path; });
-        if (known != FFiles.end() && known->Stamp == stamp) {
-            files.push_back(std::move(*known));
+        if (known == FFiles.end()) {
+            const QString language = LanguageOfFile(path, FExtension);
+            files.push_back({path, language, LanguageDisplayName(language), stamp, nullptr, std::nullopt, false});
+            changed = true;
             continue;
         }
-        const QString language = LanguageOfFile(path, FExtension);
-        files.push_back({path, language, LanguageDisplayName(language), stamp, nullptr, std::nullopt, false});
-        changed = true;
+        if (known->Stamp != stamp) {
+            known->Stamp = stamp;
+            known->Read = false;
+            changed = true;
+        }
+        files.push_back(std::move(*known));
     }
     changed = changed || files.size() != FFiles.size();
     FFiles = std::move(files);
@@ -83,12 +88,12 @@ void TLanguageFolder::ReadPending()
         Store(ReadLanguageFile(pending.Path, pending.Stamp));
 }
 
-std::vector<const TStrStrings*> TLanguageFolder::Tables() const
+TOtherLanguages TLanguageFolder::Tables() const
 {
-    std::vector<const TStrStrings*> tables;
+    TOtherLanguages tables;
     for (const TLanguageFile& file : FFiles)
         if (file.Table)
-            tables.push_back(file.Table.get());
+            tables.push_back(file.Table);
     return tables;
 }
 

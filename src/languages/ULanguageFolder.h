@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/URowContext.h"
 #include "data/ULingridError.h"
 
 #include <QString>
@@ -16,7 +17,9 @@ struct TLanguageFile {
     QString Language;    // the file's name without its extension ("Deutsch")
     QString DisplayName; // the language's name from QLocale ("German")
     QString Stamp;       // size and time of the file when it was listed
-    std::shared_ptr<const TStrStrings> Table; // none until read, or when unreadable
+    // As last read, kept while a changed file is read again: none until
+    // read, or when unreadable.
+    std::shared_ptr<const TStrStrings> Table;
     std::optional<ELingridError> Problem; // why the file could not be read
     bool Read = false;   // the file was read (Table or Problem) at Stamp
 };
@@ -37,7 +40,7 @@ TLanguageRead ReadLanguageFile(const QString& path, const QString& stamp);
 // them. Nothing is read until asked: Refresh lists the folder, Pending names
 // the files to read, which the owner reads here (ReadPending) or on a worker
 // (ReadLanguageFile, then Store). A file is read again only when its size or
-// time changed.
+// time changed; until then it keeps what was read of it before.
 class TLanguageFolder {
 public:
     // Sets the folder; files of the same path keep what was read of them.
@@ -58,7 +61,7 @@ public:
     // By file name.
     const std::vector<TLanguageFile>& Files() const { return FFiles; }
     // The tables read, in the order of Files, without the unreadable ones.
-    std::vector<const TStrStrings*> Tables() const;
+    TOtherLanguages Tables() const;
     // A row in every file, in the order of Files: empty where the file has
     // no such entry or is not read.
     QStringList Texts(const QString& section, const QString& name) const;

@@ -1,12 +1,34 @@
 #include "languages/ULanguageOverview.h"
 
+#include "basis/UReferenceBasis.h"
 #include "check/UCheckLanguages.h"
 #include "languages/ULanguageFolder.h"
 #include "memory/UMemoryStore.h"
 #include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
+#include "storage/UBasisFile.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// The changed rows of a translation, when the target keeps a record of it.
+void CountChanged(TLanguageSummary& summary, const TGroupRows& rows, const TStrStrings& reference,
+                  const QString& referencePath, const TStrStrings& table, const QString& iniPath)
+{
+    TReferenceBasis basis;
+    try {
+        if (!LoadBasis(basis, rows, BasisFilePath(iniPath, summary.Path, referencePath)))
+            return;
+    } catch (const ELingridError& e) {
+        summary.RecordProblem = e;
+        return;
+    }
+    basis.Refresh(reference, table);
+    summary.Changed = basis.Changed();
+}
+
+} // namespace
 
 int TLanguageSummary::Percent() const
 {
@@ -15,7 +37,8 @@ int TLanguageSummary::Percent() const
 
 std::vector<TLanguageSummary> SummarizeLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                                                  const QString& referencePath, const TLanguageFolder& folder,
-                                                 TDisabledRules disabled, const TVoteOptions& options)
+                                                 TDisabledRules disabled, const TVoteOptions& options,
+                                                 const QString& iniPath)
 {
     TGroupRows rows;
     rows.Build(globalized);
@@ -39,6 +62,8 @@ std::vector<TLanguageSummary> SummarizeLanguages(const TStrStrings& globalized, 
             if (!summary.Reference) {
                 translations.push_back(file.Table.get());
                 summaryOf.push_back(summaries.size());
+                if (!iniPath.isEmpty())
+                    CountChanged(summary, rows, reference, referencePath, *file.Table, iniPath);
             }
         }
         summaries.push_back(std::move(summary));

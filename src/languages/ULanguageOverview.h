@@ -21,6 +21,10 @@ struct TLanguageSummary {
     qint64 Total = 0;       // rows of the globalized table
     qint64 Translated = 0;
     TCheckCounts Counts;
+    // Rows whose reference text changed since they were translated, from the
+    // editor's record of the translation; none without one.
+    std::optional<qint64> Changed;
+    std::optional<ELingridError> RecordProblem; // why the record could not be read
     QDateTime LastSaved;
     std::optional<ELingridError> Problem; // why the file could not be read
 
@@ -28,9 +32,11 @@ struct TLanguageSummary {
 };
 
 // One summary per file of the folder, in its order, the folder read: rows
-// translated as the editor counts them, and the problems of every check
-// against the reference, the vote of all the folder's other translations
-// included.
+// translated as the editor counts them, the problems of every check against
+// the reference, the vote of all the folder's other translations included,
+// and the changed rows where target iniPath keeps a record of the
+// translation against that reference.
 std::vector<TLanguageSummary> SummarizeLanguages(const TStrStrings& globalized, const TStrStrings& reference,
                                                  const QString& referencePath, const TLanguageFolder& folder,
-                                                 TDisabledRules disabled, const TVoteOptions& options);
+                                                 TDisabledRules disabled, const TVoteOptions& options,
+                                                 const QString& iniPath = {});

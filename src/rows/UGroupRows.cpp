@@ -39,6 +39,31 @@ int TGroupRows::RowCount(int group) const
     return Names(group).Count();
 }
 
+std::optional<std::vector<int>> TGroupRows::EntriesInOrder(int group, const TEntryList& values) const
+{
+    const TEntryList& names = Names(group);
+    if (NamesRepeat(group) || values.Count() > names.Count())
+        return std::nullopt;
+    std::vector<int> entries(size_t(names.Count()), -1);
+    int next = 0; // the next entry of values
+    for (int r = 0; r < names.Count(); ++r) {
+        const QStringView name = names.NameViewAt(r);
+        if (name.isEmpty())
+            return std::nullopt;
+        if (next < values.Count() && values.NameViewAt(next) == name)
+            entries[size_t(r)] = next++;
+    }
+    // An entry left over is of no row's name, or out of order.
+    if (next < values.Count())
+        return std::nullopt;
+    return entries;
+}
+
+bool TGroupRows::InStep(int group, const TEntryList& values) const
+{
+    return values.Count() == RowCount(group) && EntriesInOrder(group, values).has_value();
+}
+
 int TGroupRows::GroupNamed(const QString& name) const
 {
     return FFirstGroup.value(NameKey(name), -1);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TEntryList;
@@ -38,6 +39,14 @@ public:
     int NextRowOfSameName(int group, int row) const { return FGroups[size_t(group)].NextSameName.value(row, -1); }
     // Whether any two rows of the group share a name.
     bool NamesRepeat(int group) const { return !FGroups[size_t(group)].NextSameName.isEmpty(); }
+    // Where values holds each row's entry (-1 for none), when it holds the
+    // group's names in its order, some perhaps left out: names alike as they
+    // stand, none empty (those look up the empty name) and none twice (a
+    // lookup finds the first), so that a lookup finds just these entries.
+    // Tables written in the globalized file's order are. Nothing otherwise.
+    std::optional<std::vector<int>> EntriesInOrder(int group, const TEntryList& values) const;
+    // EntriesInOrder with no name left out: a row's entry is at its own place.
+    bool InStep(int group, const TEntryList& values) const;
 
 private:
     struct TGroup {

@@ -38,18 +38,24 @@ struct TTranslationSession::TUpdate {
     static TUpdate OfTable(TSessionTable table) { return {Whole, table, {}, {}, {}}; }
 };
 
-// Typing into one row; later typing into the same row joins the step.
+// Typing into one row; later typing into the same row joins the step. A
+// command's text for the row (named by the command) is a step of its own:
+// neither joins the typing before it nor takes in the typing after it.
 class TTranslationSession::TTypingStep : public QUndoCommand {
 public:
-    TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after)
+    TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after,
+                const QString& command)
         : FSession(session), FRow(row), FBefore(before), FAfter(after),
-          FBasisBefore(session.FBasis.BasisAt(row).toString())
+          FBasisBefore(session.FBasis.BasisAt(row).toString()), FTyping(command.isEmpty())
     {
         const TGroupRows& rows = session.Groups();
-        setText(QStringLiteral("typing in %1/%2").arg(rows.GroupName(row.Group), rows.Names(row.Group).NameAt(row.Index)));
+        setText(QStringLiteral("%1 in %2/%3")
+                    .arg(FTyping ? QStringLiteral("typing") : command, rows.GroupName(row.Group),
+                         rows.Names(row.Group).NameAt(row.Index)));
     }
 
-    int id() const override { return 1; }
+    // -1 never merges.
+    int id() const override { return FTyping ? 1 : -1; }
 
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -78,6 +84,7 @@ private:
     QString FBefore;
     QString FAfter;
     QString FBasisBefore; // null for none
+    bool FTyping;
 };
 
 // A command's change of the whole table (New, Delete Orphants, a genre
@@ -247,9 +254,19 @@ void TTranslationSession::New()
 
 void TTranslationSession::SetEntry(TRowPos row, const QString& text)
 {
+    PushEntry(row, text, QString());
+}
+
+void TTranslationSession::InsertEntry(TRowPos row, const QString& text, const QString& command)
+{
+    PushEntry(row, text, command);
+}
+
+void TTranslationSession::PushEntry(TRowPos row, const QString& text, const QString& command)
+{
     const QString before = FTo->GetValue(FRows.GroupName(row.Group), FRows.Names(row.Group).NameAt(row.Index));
     if (before != text)
-        FHistory->push(new TTypingStep(*this, row, before, text));
+        FHistory->push(new TTypingStep(*this, row, before, text, command));
 }
 
 void TTranslationSession::ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName)

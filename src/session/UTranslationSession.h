@@ -113,6 +113,10 @@ public:
     // Typing: the text of a row, as a step (later typing into the same row
     // joins it, also when it types the text before back: still a change).
     void SetEntry(TRowPos row, const QString& text);
+    // A command's text for a row (a copy, a suggestion, a correction) as a
+    // step of its own, named "command in Group/Name": the row's typing before
+    // it stays a step apart, so undo takes back the command alone.
+    void InsertEntry(TRowPos row, const QString& text, const QString& command);
     // A command's change of the whole translation as one step named stepName.
     void ReplaceTo(std::unique_ptr<TStrStrings> table, const QString& stepName);
     // Deletes the entries the globalized table does not know as one step, and
@@ -192,6 +196,8 @@ private:
 
     // The writers the steps call.
     void WriteEntry(TRowPos row, const QString& value);
+    // Typing when command is empty.
+    void PushEntry(TRowPos row, const QString& text, const QString& command);
     void ExchangeTo(std::unique_ptr<TStrStrings>& other, QString& otherTitle);
     void PushTableStep(std::unique_ptr<TStrStrings> table, const QString& stepName, const QString& title);
 

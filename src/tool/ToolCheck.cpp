@@ -109,7 +109,9 @@ int RunCheck(const QStringList& args)
                                 {path, fromPath, globalizedPath}, unreadable) ||
             unreadable > 0)
             return ExitUnreadable;
-        std::vector<const TStrStrings*> tables = folder.Tables();
+        std::vector<const TStrStrings*> tables;
+        for (const auto& table : folder.Tables())
+            tables.push_back(table.get());
         tables.push_back(&to);
         const int translation = int(tables.size()) - 1;
         CheckLanguages(globalized, from, tables, std::span(&translation, 1), *disabled, *options,

@@ -6,6 +6,7 @@
 #include "languages/ULanguageFolder.h"
 #include "languages/ULanguageOverview.h"
 #include "languages/UOverviewChart.h"
+#include "settings/UTargetIni.h"
 #include "tool/ToolLanguages.h"
 #include "tool/ToolOptions.h"
 #include "tool/ToolTextTable.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const char* const OverviewUsage = "overview --globalized G [--from REF] [--extension EXT] [--wide-factor F] "
-                                  "[--skip IDS] [--json] [--svg OUT] DIR";
+                                  "[--skip IDS] [--target INI] [--json] [--svg OUT] DIR";
 
 QString SavedTime(const TLanguageSummary& summary)
 {
@@ -44,6 +45,8 @@ QByteArray OverviewJson(const std::vector<TLanguageSummary>& summaries)
             row.insert(QStringLiteral("errors"), s.Counts.Errors);
             row.insert(QStringLiteral("warnings"), s.Counts.Warnings);
             row.insert(QStringLiteral("notes"), s.Counts.Notes);
+            if (s.Changed)
+                row.insert(QStringLiteral("changed"), *s.Changed);
         }
         array.append(row);
     }
@@ -53,19 +56,23 @@ QByteArray OverviewJson(const std::vector<TLanguageSummary>& summaries)
 QByteArray OverviewText(const std::vector<TLanguageSummary>& summaries)
 {
     std::vector<QStringList> rows{{QStringLiteral("Language"), QStringLiteral("File"), QStringLiteral("Translated"),
-                                   QStringLiteral("Errors"), QStringLiteral("Warnings"), QStringLiteral("Last saved")}};
+                                   QStringLiteral("Errors"), QStringLiteral("Warnings"), QStringLiteral("Changed"),
+                                   QStringLiteral("Last saved")}};
+    const QString none = QStringLiteral("-");
     for (const TLanguageSummary& s : summaries) {
         const QString file = QFileInfo(s.Path).fileName();
         if (s.Problem)
-            rows.push_back({s.DisplayName, file, QStringLiteral("unreadable"), QString(), QString(), SavedTime(s)});
+            rows.push_back({s.DisplayName, file, QStringLiteral("unreadable"), QString(), QString(), QString(),
+                            SavedTime(s)});
         else if (s.Reference)
-            rows.push_back({s.DisplayName, file, QStringLiteral("%1%").arg(s.Percent()), QStringLiteral("-"),
-                            QStringLiteral("-"), SavedTime(s) + QStringLiteral("  (reference)")});
+            rows.push_back({s.DisplayName, file, QStringLiteral("%1%").arg(s.Percent()), none, none, none,
+                            SavedTime(s) + QStringLiteral("  (reference)")});
         else
             rows.push_back({s.DisplayName, file, QStringLiteral("%1%").arg(s.Percent()),
-                            QString::number(s.Counts.Errors), QString::number(s.Counts.Warnings), SavedTime(s)});
+                            QString::number(s.Counts.Errors), QString::number(s.Counts.Warnings),
+                            s.Changed ? QString::number(*s.Changed) : none, SavedTime(s)});
     }
-    return TextTable(rows, {2, 3, 4});
+    return TextTable(rows, {2, 3, 4, 5});
 }
 
 bool WriteSvg(const QString& path, const QByteArray& svg)
@@ -86,6 +93,7 @@ int RunOverview(const QStringList& args)
                        {QStringLiteral("from"), QString(), QStringLiteral("REF")},
                        {QStringLiteral("extension"), QString(), QStringLiteral("EXT")},
                        {QStringLiteral("skip"), QString(), QStringLiteral("IDS")},
+                       {QStringLiteral("target"), QString(), QStringLiteral("INI")},
                        {QStringLiteral("json"), QString()},
                        {QStringLiteral("svg"), QString(), QStringLiteral("OUT")}});
     parser.addOption(WideFactorOption());
@@ -111,8 +119,17 @@ int RunOverview(const QStringList& args)
     if (!ReadLanguageFolder(folder, parser.positionalArguments().first(), extension, {globalizedPath}, unreadable))
         return ExitUnreadable;
 
+    // The records of the changed rows are the target's, found as the editor finds it.
+    const QString ini = parser.isSet(QStringLiteral("target")) ? parser.value(QStringLiteral("target"))
+                                                               : FindTargetIni(TargetIniCandidates());
     const std::vector<TLanguageSummary> summaries =
-        SummarizeLanguages(globalized, reference, referencePath, folder, *disabled, *options);
+        SummarizeLanguages(globalized, reference, referencePath, folder, *disabled, *options, ini);
+    for (const TLanguageSummary& s : summaries) {
+        if (s.RecordProblem) {
+            PrintError(*s.RecordProblem);
+            ++unreadable;
+        }
+    }
     PrintOut(parser.isSet(QStringLiteral("json")) ? OverviewJson(summaries) : OverviewText(summaries));
     if (parser.isSet(QStringLiteral("svg")) && !WriteSvg(parser.value(QStringLiteral("svg")), OverviewSvg(summaries)))
         return ExitFailure;

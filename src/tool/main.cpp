@@ -40,7 +40,7 @@ static const char* const Usage =
     "  stats GLOBALIZED TRANSLATION [--text]\n"
     "                             print how much of TRANSLATION is translated\n"
     "  overview --globalized G [--from REF] [--extension EXT] [--wide-factor F]\n"
-    "           [--skip IDS] [--json] [--svg OUT] DIR\n"
+    "           [--skip IDS] [--target INI] [--json] [--svg OUT] DIR\n"
     "                             print how far every language file of DIR is,\n"
     "                             as a table, JSON or an SVG bar chart\n"
     "  pretranslate --globalized G --from REF [--min-score 100] TRANSLATION\n"

@@ -1,6 +1,7 @@
 #include "ui/ULanguagesDock.h"
 
 #include "check/UCheckLanguages.h"
+#include "languages/ULanguageLoader.h"
 #include "ui/UContextMenu.h"
 
 #include <QHeaderView>
@@ -38,7 +39,8 @@ QString ProblemLines(const std::vector<TCheckProblem>& problems)
 
 } // namespace
 
-TLanguagesDock::TLanguagesDock(QWidget* parent) : QDockWidget(QStringLiteral("Other Languages"), parent)
+TLanguagesDock::TLanguagesDock(TLanguageLoader& languages, QWidget* parent)
+    : QDockWidget(QStringLiteral("Other Languages"), parent), FLanguages(languages)
 {
     setObjectName(QStringLiteral("dkLanguages"));
     lvLanguages = new QTreeWidget(this);
@@ -52,7 +54,6 @@ TLanguagesDock::TLanguagesDock(QWidget* parent) : QDockWidget(QStringLiteral("Ot
     lvLanguages->setToolTip(QStringLiteral("Double-click a language to copy its text into the cell; "
                                            "right-click to choose the languages shown"));
     setWidget(lvLanguages);
-    FReader.setMaxThreadCount(1);
 
     connect(lvLanguages, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const QString text = item->data(TextColumn, TextRole).toString();
@@ -60,71 +61,11 @@ TLanguagesDock::TLanguagesDock(QWidget* parent) : QDockWidget(QStringLiteral("Ot
             emit CopyRequested(text);
     });
     connect(lvLanguages, &QWidget::customContextMenuRequested, this, &TLanguagesDock::ShowLanguageMenu);
-    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    connect(this, &QDockWidget::visibilityChanged, &languages, [&languages](bool visible) {
         if (visible)
-            Refresh();
+            languages.Start();
     });
-    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TLanguagesDock::Refresh);
-    connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TLanguagesDock::Refresh);
-}
-
-TLanguagesDock::~TLanguagesDock()
-{
-    // A read under way posts its result to this panel: it must end first.
-    FReader.waitForDone();
-}
-
-void TLanguagesDock::SetFolder(const QString& folder, const QString& extension, const QStringList& skipped)
-{
-    if (folder == FFolder.Folder() && extension == FFolder.Extension() && skipped == FSkipped)
-        return;
-    FSkipped = skipped;
-    FFolder.SetFolder(folder, extension, skipped);
-    if (!FWatcher.files().isEmpty())
-        FWatcher.removePaths(FWatcher.files());
-    if (!FWatcher.directories().isEmpty())
-        FWatcher.removePaths(FWatcher.directories());
-    Refresh();
-}
-
-void TLanguagesDock::Refresh()
-{
-    if (isHidden())
-        return;
-    if (FFolder.Refresh()) {
-        if (FWatcher.directories().isEmpty() && !FFolder.Folder().isEmpty())
-            FWatcher.addPath(FFolder.Folder());
-        for (const TLanguageFile& file : FFolder.Files())
-            if (!FWatcher.files().contains(file.Path))
-                FWatcher.addPath(file.Path);
-        Fill();
-    }
-    StartReading();
-}
-
-void TLanguagesDock::StartReading()
-{
-    if (FReading)
-        return;
-    std::vector<TLanguageRead> pending = FFolder.Pending();
-    if (pending.empty())
-        return;
-    FReading = true;
-    FReader.start([this, pending = std::move(pending)]() mutable {
-        for (TLanguageRead& read : pending)
-            read = ReadLanguageFile(read.Path, read.Stamp);
-        QMetaObject::invokeMethod(this, [this, pending = std::move(pending)]() mutable {
-            for (TLanguageRead& read : pending)
-                FFolder.Store(std::move(read));
-            FReading = false;
-            Fill();
-            // Files that changed while these were read are read next.
-            if (FFolder.Pending().empty())
-                emit FolderRead();
-            else
-                StartReading();
-        });
-    });
+    connect(&languages, &TLanguageLoader::Changed, this, &TLanguagesDock::Fill);
 }
 
 void TLanguagesDock::ShowRow(const QString& section, const QString& name, const QString& reference,
@@ -153,9 +94,10 @@ void TLanguagesDock::SetHidden(const QStringList& languages)
 void TLanguagesDock::Fill()
 {
     lvLanguages->clear();
-    const std::vector<TLanguageFile>& files = FFolder.Files();
+    const TLanguageFolder& folder = FLanguages.Folder();
+    const std::vector<TLanguageFile>& files = folder.Files();
     // Every language votes, this translation too (last), shown or not.
-    QStringList texts = FSection.isEmpty() ? QStringList() : FFolder.Texts(FSection, FName);
+    QStringList texts = FSection.isEmpty() ? QStringList() : folder.Texts(FSection, FName);
     while (texts.size() < qsizetype(files.size()))
         texts << QString();
     texts << FTranslation;
@@ -173,7 +115,7 @@ void TLanguagesDock::Fill()
         if (file.Problem) {
             shown = QStringLiteral("(cannot be read)");
             item->setToolTip(TextColumn, file.Problem->Message());
-        } else if (!file.Read) {
+        } else if (!file.Table) {
             shown = QStringLiteral("(reading...)");
         } else if (shown.isEmpty()) {
             shown = QStringLiteral("(not translated)");
@@ -194,7 +136,7 @@ void TLanguagesDock::ShowLanguageMenu(const QPoint& at)
 {
     auto* menu = new QMenu(this);
     menu->addSection(QStringLiteral("Languages shown"));
-    for (const TLanguageFile& file : FFolder.Files()) {
+    for (const TLanguageFile& file : FLanguages.Folder().Files()) {
         QAction* item = menu->addAction(file.DisplayName + QStringLiteral(" (") + file.Language + u')');
         item->setCheckable(true);
         item->setChecked(!FHidden.contains(file.Language));

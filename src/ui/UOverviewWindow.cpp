@@ -8,7 +8,7 @@
 
 namespace {
 
-enum TColumn { LanguageColumn, TranslatedColumn, ErrorsColumn, WarningsColumn, SavedColumn };
+enum TColumn { LanguageColumn, TranslatedColumn, ErrorsColumn, WarningsColumn, ChangedColumn, SavedColumn };
 
 constexpr int SortRole = Qt::UserRole;
 constexpr int PathRole = Qt::UserRole + 1;
@@ -71,7 +71,10 @@ TfrmOverview::TfrmOverview(const std::vector<TLanguageSummary>& summaries, QWidg
     lvOverview->setObjectName(QStringLiteral("lvOverview"));
     lvOverview->setRootIsDecorated(false);
     lvOverview->setHeaderLabels({QStringLiteral("Language"), QStringLiteral("Translated"), QStringLiteral("Errors"),
-                                 QStringLiteral("Warnings"), QStringLiteral("Last saved")});
+                                 QStringLiteral("Warnings"), QStringLiteral("Changed"), QStringLiteral("Last saved")});
+    lvOverview->headerItem()->setToolTip(
+        ChangedColumn, QStringLiteral("Rows whose reference text changed since they were translated, where this "
+                                      "editor saved the translation with that reference"));
     lvOverview->setItemDelegateForColumn(TranslatedColumn, new TBarDelegate(lvOverview));
     lvOverview->setToolTip(QStringLiteral("Double-click a language to open its translation"));
     for (const TLanguageSummary& s : summaries) {
@@ -93,21 +96,24 @@ TfrmOverview::TfrmOverview(const std::vector<TLanguageSummary>& summaries, QWidg
             counted ? s.Counts.Errors : -1);
         set(WarningsColumn, counted ? QString::number(s.Counts.Warnings) : QStringLiteral("-"),
             counted ? s.Counts.Warnings : -1);
+        set(ChangedColumn, s.Changed ? QString::number(*s.Changed) : QStringLiteral("-"), s.Changed.value_or(-1));
+        if (s.RecordProblem)
+            item->setToolTip(ChangedColumn, s.RecordProblem->Message());
         set(SavedColumn, QLocale().toString(s.LastSaved, QLocale::ShortFormat) +
                              (s.Reference ? QStringLiteral(" (reference)") : QString()),
             s.LastSaved);
-        for (int c : {ErrorsColumn, WarningsColumn})
+        for (int c : {ErrorsColumn, WarningsColumn, ChangedColumn})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     lvOverview->setSortingEnabled(true);
     lvOverview->sortByColumn(LanguageColumn, Qt::AscendingOrder);
     lvOverview->header()->resizeSection(TranslatedColumn, 220);
-    for (int c : {LanguageColumn, ErrorsColumn, WarningsColumn, SavedColumn})
+    for (int c : {LanguageColumn, ErrorsColumn, WarningsColumn, ChangedColumn, SavedColumn})
         lvOverview->resizeColumnToContents(c);
     connect(lvOverview, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit OpenRequested(item->data(LanguageColumn, PathRole).toString()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvOverview);
-    resize(720, 360);
+    resize(800, 360);
 }

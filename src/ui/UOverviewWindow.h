@@ -8,8 +8,9 @@
 class QTreeWidget;
 
 // Translation > Overview: one row per language file of the target's folder,
-// its share translated drawn as a bar, its errors and warnings and when it
-// was last saved; sortable by any column. Double-clicking a row asks for
+// its share translated drawn as a bar, its errors and warnings, its rows
+// whose reference changed where known, and when it was last saved; sortable
+// by any column. Double-clicking a row asks for
 // that translation to be opened.
 class TfrmOverview : public QDialog {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,15 @@ QString ToolTipOf(QWidget* widget)
     QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(widget, &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The width the widest cell of the tree's column needs to show whole.
+int ColumnNeeds(const QTreeWidget& tree, int column)
+{
+    int widest = 0;
+    for (int row = 0; row < tree.topLevelItemCount(); ++row)
+        widest = std::max(widest, tree.sizeHintForIndex(tree.model()->index(row, column)).width());
+    return widest;
 }
 
 } // namespace
@@ -102,6 +113,57 @@ private slots:
             QCoreApplication::sendEvent(w.tvGroups->viewport(), &help);
             QCOMPARE(QToolTip::text(), stem + QString::number(i + 1));
         }
+    }
+
+    // Thirty groups with rows changed in the reference and empty ones: the
+    // tree grows by the changed count's column in its default width, so the
+    // names keep their room beside both counts.
+    void namesKeepTheirRoomBesideBothCounts()
+    {
+        TMainWindowFixture f;
+        TMainWindowFixture::TSections groups, reference, older, translation;
+        for (int g = 1; g <= 30; ++g) {
+            const QString name = QStringLiteral("Menu %1").arg(g);
+            TMainWindowFixture::TEntries rows, texts, oldTexts, translated;
+            for (int r = 0; r < 120; ++r) {
+                const QString id = QString::number(r);
+                rows.append({id, QString()});
+                texts.append({id, QStringLiteral("Text %1").arg(r)});
+                oldTexts.append({id, QStringLiteral("Old text %1").arg(r)});
+                if (r < 100)
+                    translated.append({id, QStringLiteral("Teksti %1").arg(r)});
+            }
+            groups.append({name, rows});
+            reference.append({name, texts});
+            older.append({name, oldTexts});
+            translation.append({name, translated});
+        }
+        f.WriteStandardTarget(QStringLiteral("Orvo"), groups);
+        f.WriteLanguageFile(QStringLiteral("lang/English.xml"), reference);
+        f.WriteLanguageFile(QStringLiteral("lang/old.xml"), older);
+        f.WriteLanguageFile(QStringLiteral("lang/Suomi.xml"), translation);
+        TfrmMain& w = f.Show();
+        w.OpenReference(f.Folder() + QStringLiteral("lang/English.xml"));
+        w.OpenTranslation(f.Folder() + QStringLiteral("lang/Suomi.xml"));
+        QCoreApplication::processEvents();
+        const QTreeWidget* tree = w.tvGroups;
+        const QHeaderView* header = tree->header();
+        QVERIFY(tree->isColumnHidden(2));
+        const int nameWidth = header->sectionSize(0);
+        const int treeWidth = w.Splitter1->sizes().at(0);
+        QVERIFY2(nameWidth >= ColumnNeeds(*tree, 0) + tree->indentation(), qPrintable(QString::number(nameWidth)));
+
+        TScriptedFileDialogs files;
+        files.Choose(f.Folder() + QStringLiteral("lang/old.xml"));
+        w.acCompareReference->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!tree->isColumnHidden(2));
+        QCOMPARE(tree->topLevelItem(29)->text(1), QStringLiteral("20"));
+        QCOMPARE(tree->topLevelItem(29)->text(2), QStringLiteral("100"));
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), tree->viewport()->width());
+        QCOMPARE(header->sectionSize(0), nameWidth);
+        QVERIFY(header->sectionSize(2) >= ColumnNeeds(*tree, 2));
+        QCOMPARE(w.Splitter1->sizes().at(0), treeWidth + header->sectionSize(2));
     }
 
     // Open, a failed Open, Delete Orphants and New each leave the counts of

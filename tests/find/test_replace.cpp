@@ -5,6 +5,7 @@
 #include "find/URowTests.h"
 #include "find/UTextReplacer.h"
 #include "rows/UGroupRows.h"
+#include "rows/UProgressIndex.h"
 
 #include <QtTest>
 
@@ -186,21 +187,30 @@ private slots:
         QFETCH(QStringList, rows);
 
         const TTables t;
-        const TSearchTables tables = t.Search();
-        TRowFilter filter;
-        if (onlyEmptyShown)
-            filter.Build(tables, true, nullptr, fcAll);
-        QStringList listed;
-        for (const TReplaceRow& row : PreviewReplaceAll(tables, filter, TTextReplacer(Options(text, flags), replacement))) {
-            QStringList broken;
-            for (const TCheckProblem& problem : row.Broken)
-                broken << CheckRuleId(problem.Rule);
-            listed << QStringLiteral("%1/%2 %3→%4 (%5)")
-                          .arg(row.Row.Group)
-                          .arg(row.Row.Index)
-                          .arg(row.Before, row.After, broken.join(u','));
+        // With the progress index, a group whose tables hold its names in its
+        // order (Dialog) is read without lookups; the lists must not differ.
+        TGroupRows groupRows;
+        groupRows.Build(t.Globalized);
+        TProgressIndex progress;
+        progress.Build(groupRows, t.To);
+        for (const TProgressIndex* index : std::initializer_list<const TProgressIndex*>{nullptr, &progress}) {
+            const TSearchTables tables(t.Globalized, t.From, t.To, t.Groups, index);
+            TRowFilter filter;
+            if (onlyEmptyShown)
+                filter.Build(tables, true, nullptr, fcAll);
+            QStringList listed;
+            for (const TReplaceRow& row :
+                 PreviewReplaceAll(tables, filter, TTextReplacer(Options(text, flags), replacement))) {
+                QStringList broken;
+                for (const TCheckProblem& problem : row.Broken)
+                    broken << CheckRuleId(problem.Rule);
+                listed << QStringLiteral("%1/%2 %3→%4 (%5)")
+                              .arg(row.Row.Group)
+                              .arg(row.Row.Index)
+                              .arg(row.Before, row.After, broken.join(u','));
+            }
+            QCOMPARE(listed, rows);
         }
-        QCOMPARE(listed, rows);
     }
 
     // Only Problems shows rows with errors or warnings; Next Problem passes

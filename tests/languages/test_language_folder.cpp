@@ -1,10 +1,12 @@
 // The folder of a target's languages: read lazily, kept in step with the
 // disk; its overview and the overview's chart.
+#include "basis/UReferenceBasis.h"
 #include "data/UStrStrings.h"
 #include "languages/ULanguageFolder.h"
 #include "languages/ULanguageNames.h"
 #include "languages/ULanguageOverview.h"
 #include "languages/UOverviewChart.h"
+#include "storage/UBasisFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -110,22 +112,33 @@ private slots:
     // The fixture folder: English is the reference; Nederlands lacks the
     // full stop the others have and one row; Espanol a placeholder and it is
     // too wide once; the reference lacks a full stop all have; Deutsch marks
-    // one accelerator letter twice.
+    // one accelerator letter twice. The editor saved Nederlands against a
+    // reference whose Save read otherwise; of the others it keeps no record.
     void overview()
     {
-        TStrStrings globalized, reference;
+        TStrStrings globalized, reference, older, dutch;
         globalized.KeepEmpty = true;
         globalized.LoadFromFile(Fixture("languages-globalized.xml"));
         reference.LoadFromFile(Fixture("lang/English.xml"));
+        older.LoadFromFile(Fixture("lang/English.xml"));
+        older.SetValue("Main", "Save", "Save the document.");
+        dutch.LoadFromFile(Fixture("lang/Nederlands.xml"));
+        TGroupRows groups;
+        groups.Build(globalized);
+        TReferenceBasis basis;
+        basis.TakeFrom(groups, older, dutch);
+        const QString ini = QStringLiteral("/targets/overview/Lingrid.ini");
+        SaveBasis(basis, BasisFilePath(ini, Fixture("lang/Nederlands.xml"), Fixture("lang/English.xml")));
+
         TLanguageFolder folder;
         folder.SetFolder(Fixture("lang/"), ".xml");
         folder.Refresh();
         folder.ReadPending();
         const std::vector<TLanguageSummary> summaries = SummarizeLanguages(
-            globalized, reference, Fixture("lang/English.xml"), folder, TDisabledRules(), TVoteOptions());
+            globalized, reference, Fixture("lang/English.xml"), folder, TDisabledRules(), TVoteOptions(), ini);
         QStringList rows;
         for (const TLanguageSummary& s : summaries)
-            rows << QStringLiteral("%1 %2 %3/%4 %5% %6 %7 %8")
+            rows << QStringLiteral("%1 %2 %3/%4 %5% %6 %7 %8 %9")
                         .arg(s.DisplayName)
                         .arg(s.Reference)
                         .arg(s.Translated)
@@ -133,10 +146,11 @@ private slots:
                         .arg(s.Percent())
                         .arg(s.Counts.Errors)
                         .arg(s.Counts.Warnings)
-                        .arg(s.Counts.Notes);
-        QCOMPARE(rows, (QStringList{"German 0 7/7 100% 0 3 1", "English 1 7/7 100% 0 0 0",
-                                    "Spanish 0 7/7 100% 1 2 2", "French 0 7/7 100% 0 1 1",
-                                    "Dutch 0 6/7 85% 0 3 1"}));
+                        .arg(s.Counts.Notes)
+                        .arg(s.Changed ? QString::number(*s.Changed) : QStringLiteral("-"));
+        QCOMPARE(rows, (QStringList{"German 0 7/7 100% 0 3 1 -", "English 1 7/7 100% 0 0 0 -",
+                                    "Spanish 0 7/7 100% 1 2 2 -", "French 0 7/7 100% 0 1 1 -",
+                                    "Dutch 0 6/7 85% 0 3 1 1"}));
 
         // The chart: valid XML, one bar per language as long as its share.
         const QByteArray svg = OverviewSvg(summaries);

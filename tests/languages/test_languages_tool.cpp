@@ -1,5 +1,8 @@
 // lingrid-tool check --languages and overview, run as the real program.
 #include "TToolRun.h"
+#include "basis/UReferenceBasis.h"
+#include "data/UStrStrings.h"
+#include "storage/UBasisFile.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -46,6 +49,25 @@ private:
     }
     QTemporaryDir FDir;
 };
+
+// The record the editor keeps of Nederlands, saved when English's Save read
+// otherwise: one row changed since. Gives the record's path.
+QString RecordDutch(const TLanguageCopy& copy, const QString& ini)
+{
+    TStrStrings globalized, older, dutch;
+    globalized.KeepEmpty = true;
+    globalized.LoadFromFile(Globalized);
+    older.LoadFromFile(copy.File("English.xml"));
+    older.SetValue("Main", "Save", "Save the document.");
+    dutch.LoadFromFile(copy.File("Nederlands.xml"));
+    TGroupRows rows;
+    rows.Build(globalized);
+    TReferenceBasis basis;
+    basis.TakeFrom(rows, older, dutch);
+    const QString record = BasisFilePath(ini, copy.File("Nederlands.xml"), copy.File("English.xml"));
+    SaveBasis(basis, record);
+    return record;
+}
 
 } // namespace
 
@@ -157,17 +179,31 @@ private slots:
     void overviewTable()
     {
         const TLanguageCopy copy;
-        const TToolRun run = RunTool({"overview", "--globalized", Globalized, "--from", copy.File("English.xml"),
-                                      copy.Folder()});
+        const QString ini = copy.Folder() + "../Lingrid.ini";
+        const QString record = RecordDutch(copy, ini);
+        const QStringList args{"overview", "--globalized", Globalized, "--from", copy.File("English.xml"),
+                               "--target", ini, copy.Folder()};
+        const TToolRun run = RunTool(args);
         QCOMPARE(run.Err, QByteArray());
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Out,
-                 QByteArray("Language  File            Translated  Errors  Warnings  Last saved\n"
-                            "German    Deutsch.xml           100%       0         3  2024-05-01T12:00:00\n"
-                            "English   English.xml           100%       -         -  2024-05-01T12:00:00  (reference)\n"
-                            "Spanish   Espanol.xml           100%       1         2  2024-05-01T12:00:00\n"
-                            "French    Francais.xml          100%       0         1  2024-05-01T12:00:00\n"
-                            "Dutch     Nederlands.xml         85%       0         3  2024-05-01T12:00:00\n"));
+                 QByteArray("Language  File            Translated  Errors  Warnings  Changed  Last saved\n"
+                            "German    Deutsch.xml           100%       0         3        -  2024-05-01T12:00:00\n"
+                            "English   English.xml           100%       -         -        -  2024-05-01T12:00:00  "
+                            "(reference)\n"
+                            "Spanish   Espanol.xml           100%       1         2        -  2024-05-01T12:00:00\n"
+                            "French    Francais.xml          100%       0         1        -  2024-05-01T12:00:00\n"
+                            "Dutch     Nederlands.xml         85%       0         3        1  2024-05-01T12:00:00\n"));
+
+        // A damaged record is named, its changed rows unknown.
+        QFile damaged(record);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not a record");
+        damaged.close();
+        const TToolRun again = RunTool(args);
+        QVERIFY2(again.Err.contains(record.toUtf8() + "\" is damaged"), again.Err.constData());
+        QCOMPARE(again.ExitCode, 3);
+        QVERIFY(again.Out.endsWith("0         3        -  2024-05-01T12:00:00\n"));
     }
 
     void overviewJsonAndSvg()
@@ -175,8 +211,10 @@ private slots:
         const TLanguageCopy copy;
         QTemporaryDir out;
         const QString svg = out.filePath("languages.svg");
+        const QString ini = copy.Folder() + "../Lingrid.ini";
+        RecordDutch(copy, ini);
         const TToolRun run = RunTool({"overview", "--globalized", Globalized, "--from", copy.File("English.xml"),
-                                      "--json", "--svg", svg, copy.Folder()});
+                                      "--target", ini, "--json", "--svg", svg, copy.Folder()});
         QCOMPARE(run.Err, QByteArray());
         QCOMPARE(run.ExitCode, 0);
         const QJsonArray rows = QJsonDocument::fromJson(run.Out).array();
@@ -191,8 +229,10 @@ private slots:
                                                   {"percent", 85},
                                                   {"errors", 0},
                                                   {"warnings", 3},
-                                                  {"notes", 1}}));
+                                                  {"notes", 1},
+                                                  {"changed", 1}}));
         QCOMPARE(rows[1].toObject().value("reference"), QJsonValue(true));
+        QVERIFY(!rows[0].toObject().contains("changed"));
 
         QProcess lint;
         lint.start("xmllint", {"--noout", svg});

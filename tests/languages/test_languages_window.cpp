@@ -2,8 +2,11 @@
 #include "TMainWindowFixture.h"
 
 #include "data/UStrStrings.h"
+#include "editor/UGridModel.h"
+#include "languages/ULanguageLoader.h"
 #include "ui/ULanguagesDock.h"
 #include "ui/UOverviewWindow.h"
+#include "ui/UStatusPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +91,7 @@ private slots:
         TfrmMain& w = ShowWithLanguages(f);
         TLanguagesDock& dock = *w.dkLanguages;
         QTRY_COMPARE(dock.lvLanguages->topLevelItemCount(), 2);
-        QTRY_VERIFY(!dock.IsReading());
+        QTRY_VERIFY(!w.OtherLanguages().IsReading());
         emit dock.lvLanguages->itemDoubleClicked(dock.lvLanguages->topLevelItem(1), 1);
         QCOMPARE(f.To().GetValue("Main", "Save"), QStringLiteral("Enregistrer."));
         QCOMPARE(w.sgMain->CurrentEntry(), 3);
@@ -126,6 +129,35 @@ private slots:
         w.acOtherLanguages->trigger();
         delete f.Window;
         QVERIFY(!f.Show().dkLanguages->isVisible());
+    }
+
+    // With the panel closed the folder is read all the same: the vote marks
+    // the grid's cell and counts in the status bar, until switched off.
+    void voteMarksTheGrid()
+    {
+        QLocale::setDefault(QLocale::c());
+        TMainWindowFixture f;
+        WriteLanguages(f);
+        TfrmMain& w = f.Show();
+        w.OpenReference(f.Folder() + "lang/English.xml");
+        w.OpenTranslation(f.Folder() + "lang/Nederlands.xml");
+        QVERIFY(!w.dkLanguages->isVisible());
+        w.GotoEntry(QStringLiteral("Main"), 3); // Save
+        const QModelIndex cell = w.sgMain->Model()->index(3, 2);
+        const QString punctuation = QStringLiteral("warning: ends with none; the reference with .");
+        QTRY_COMPARE(cell.data(Qt::ToolTipRole).toString(),
+                     punctuation + QStringLiteral("\nwarning: unlike most other languages and the reference: "
+                                                  "final punctuation none, 2 of 2 other languages \".\""));
+        QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 2 warnings"));
+
+        QAction* rule = nullptr;
+        for (QAction* item : w.ChecksMenu->actions())
+            if (item->text().contains(QStringLiteral("(disagrees-with-languages)")))
+                rule = item;
+        QVERIFY(rule);
+        rule->trigger();
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), punctuation);
+        QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 1 warning"));
     }
 
     void overviewOpensATranslation()
