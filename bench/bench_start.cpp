@@ -7,6 +7,7 @@
 #include "editor/UMain.h"
 #include "editor/UProgram.h"
 #include "editor/UStringGridEx.h"
+#include "session/UTranslationSession.h"
 #include "settings/UStrings.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace {
 
@@ -36,6 +38,10 @@ TProbeFigures StartEditor(const QStringList& args)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (window->sgMain->RowCount() < 2)
         qFatal("the editor showed no rows");
+    // What goes on after the first paint counts for the memory figure.
+    window->Session().WaitForProblems();
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
     const TProbeFigures figures{{QStringLiteral("ms"), ms},
                                 {QStringLiteral("before"), double(before)},
                                 {QStringLiteral("peak"), double(PeakResidentBytes())}};

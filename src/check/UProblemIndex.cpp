@@ -34,8 +34,8 @@ bool IsClash(const TCheckProblem& problem)
 
 } // namespace
 
-void TProblemIndex::Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to,
-                          TDisabledRules disabled, const TSpeller* spelling, TRowContext context)
+void TProblemIndex::Reset(const TGroupRows& rows, TDisabledRules disabled, const TSpeller* spelling,
+                          TRowContext context)
 {
     FRows = &rows;
     FDisabled = disabled;
@@ -43,7 +43,14 @@ void TProblemIndex::Build(const TGroupRows& rows, const TStrStrings& from, const
     FContext = std::move(context);
     FGroups.assign(size_t(rows.GroupCount()), {});
     FCounts = {};
-    for (int g = 0; g < GroupCount(); ++g)
+}
+
+void TProblemIndex::Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to,
+                          TDisabledRules disabled, const TSpeller* spelling, TRowContext context,
+                          const std::atomic<bool>* stop)
+{
+    Reset(rows, disabled, spelling, std::move(context));
+    for (int g = 0; g < GroupCount() && !(stop && stop->load(std::memory_order_relaxed)); ++g)
         CheckGroup(g, from, to);
 }
 

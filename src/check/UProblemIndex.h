@@ -6,6 +6,7 @@
 #include "rows/URowPos.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,8 +26,18 @@
 // languages did. It keeps the context's tables alive while it uses them.
 class TProblemIndex {
 public:
+    // No problem in any group yet, under these rules: where Build starts.
+    void Reset(const TGroupRows& rows, TDisabledRules disabled, const TSpeller* spelling = nullptr,
+               TRowContext context = {});
+    // Checks every group; when stop is set (from another thread) it leaves
+    // the groups not reached yet as they are.
     void Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled,
-               const TSpeller* spelling = nullptr, TRowContext context = {});
+               const TSpeller* spelling = nullptr, TRowContext context = {},
+               const std::atomic<bool>* stop = nullptr);
+    // The speller that further checks use in place of the one the index was
+    // built with, which must accept the same words: a copy of it, say, where
+    // the index was built on another thread.
+    void UseSpeller(const TSpeller* spelling) { FSpelling = spelling; }
     // Checks every group whose name matches `group` again; gives those groups.
     std::vector<int> RebuildGroup(const TStrStrings& from, const TStrStrings& to, const QString& group);
     // The value of `name` in the section of group `group` changed in either

@@ -92,6 +92,13 @@ void TfrmMain::ShowEditorProblems()
 
 void TfrmMain::ShowProblemCounts()
 {
+    if (!FSession->ProblemsReady()) {
+        ProblemsPanel->setText(QStringLiteral("checking…"));
+        ProblemsPanel->SetShorterTexts({QStringLiteral("checking…")});
+        ProblemsPanel->setToolTip(QStringLiteral("The checks are going through the translation"));
+        ProblemsPanel->SetShown(true);
+        return;
+    }
     const TCheckCounts& counts = FSession->Problems().Counts();
     ProblemsPanel->setText(ErrorsAndWarnings(counts));
     // Short of room, only the counts that are not zero.
@@ -104,7 +111,7 @@ void TfrmMain::ShowProblemCounts()
     ProblemsPanel->setToolTip(QStringLiteral("Problems the checks find in the translation; besides, ")
                               + Counted(counts.Notes, QStringLiteral("note"), QStringLiteral("notes")));
     // A clean file leaves the room to the progress panel.
-    ProblemsPanel->setHidden(counts.Errors == 0 && counts.Warnings == 0);
+    ProblemsPanel->SetShown(counts.Errors > 0 || counts.Warnings > 0);
 }
 
 // The tree's count cell carries the error mark; the caption stays the group's name.
@@ -154,6 +161,7 @@ void TfrmMain::GotoNearestProblem(TSearchDirection direction)
 {
     if (!FCurrentGroup)
         return;
+    FSession->WaitForProblems();
     const TProblemIndex& problems = FSession->Problems();
     GotoNearestShown(
         *this, [&](TRowPos from) { return problems.FindProblem(from, direction, acStopAtNotes->isChecked()); },

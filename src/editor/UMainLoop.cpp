@@ -62,8 +62,10 @@ void TfrmMain::acOnlyProblemsExecute()
 std::function<bool(TRowPos)> TfrmMain::FilterTest() const
 {
     std::vector<TRowTest> tests;
-    if (acOnlyProblems->isChecked())
+    if (acOnlyProblems->isChecked()) {
+        FSession->WaitForProblems();
         tests.push_back(ProblemRows(FSession->Problems()));
+    }
     if (acOnlyChanged->isChecked())
         tests.push_back(ChangedRows(FSession->Basis()));
     return AllOf(std::move(tests));

@@ -142,11 +142,20 @@ void TfrmMain::ConnectMemory()
 
     connect(FSession.get(), &TTranslationSession::TableReplaced, this, [this](TSessionTable table) {
         Guarded([&] {
-            if (table != TSessionTable::To)
-                FMemoryState->Consistency.Build(FSession->Globalized(), FSession->From());
+            if (table != TSessionTable::To) {
+                FMemoryState->Consistency.Clear();
+                FMemoryState->ConsistencyBuild.setFuture(
+                    BuildConsistencyLater(FSession->Globalized(), FSession->From()));
+            }
             if (table == TSessionTable::From)
                 FillMemory();
             AskSuggestions();
+            ShowConsistency();
+        });
+    });
+    connect(&FMemoryState->ConsistencyBuild, &QFutureWatcher<TConsistencyIndex>::finished, this, [this] {
+        Guarded([&] {
+            FMemoryState->Consistency = FMemoryState->ConsistencyBuild.result();
             ShowConsistency();
         });
     });

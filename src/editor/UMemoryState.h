@@ -3,6 +3,7 @@
 #include "memory/UConsistency.h"
 #include "memory/UMemoryService.h"
 
+#include <QFutureWatcher>
 #include <QString>
 
 // What the main window keeps for the translation memory (UMainMemory.cpp):
@@ -14,6 +15,8 @@ public:
 
     TMemoryService Service;
     TConsistencyIndex Consistency;
+    // The next Consistency, built off the window's thread.
+    QFutureWatcher<TConsistencyIndex> ConsistencyBuild;
     // The question the panel waits for: the current row's reference text and id.
     QString AskedText;
     QString AskedId;

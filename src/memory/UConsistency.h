@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QString>
 #include <vector>
@@ -42,6 +43,11 @@ private:
     std::vector<std::vector<TGridRow>> FGroups; // the rows of each text that more than one row holds
     QHash<qint64, int> FGroupOf;                // row -> its group, for rows in one
 };
+
+// The index built on the global thread pool over copies of the tables (they
+// share their texts with them), so that opening a large reference does not
+// wait for it.
+QFuture<TConsistencyIndex> BuildConsistencyLater(const TStrStrings& globalized, const TStrStrings& reference);
 
 // The translation of row as the grid shows it (empty when there is none).
 QStringView TextAt(const TStrStrings& globalized, const TStrStrings& table, TGridRow row);

@@ -324,6 +324,11 @@ void TTranslationSession::SetSpelling(const TSpeller* spelling)
 
 void TTranslationSession::SpellingLearnt(const QString& word)
 {
+    // The build under way spells with a copy that does not know the word.
+    if (!FProblemsReady) {
+        CheckLater();
+        return;
+    }
     // A listed word may open a sentence, so its capitalised form counts too.
     const QString quoted = u'"' + word + u'"';
     FProblems.RecheckRows(*FFrom, *FTo, [&](const std::vector<TCheckProblem>& problems) {
@@ -337,7 +342,9 @@ void TTranslationSession::SpellingLearnt(const QString& word)
 void TTranslationSession::SetOtherLanguages(TOtherLanguages languages)
 {
     FRowContext.Languages = languages;
-    if (!FProblems.LanguagesChanged(*FFrom, *FTo, std::move(languages)).empty())
+    if (!FProblemsReady)
+        CheckLater();
+    else if (!FProblems.LanguagesChanged(*FFrom, *FTo, std::move(languages)).empty())
         emit ChecksChanged();
 }
 
@@ -349,7 +356,51 @@ void TTranslationSession::SetVoteOptions(TVoteOptions options)
 
 void TTranslationSession::Recheck()
 {
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext);
+    CheckLater();
+    emit ChecksChanged();
+}
+
+void TTranslationSession::CheckLater()
+{
+    FProblemBuild.Stop();
+    FProblems.Reset(FRows, FDisabled, FSpelling, FRowContext);
+    FRowsChangedWhileChecking.clear();
+    FSectionsChangedWhileChecking.clear();
+    FProblemsReady = false;
+    if (FCheckingScheduled)
+        return;
+    FCheckingScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        FCheckingScheduled = false;
+        StartChecking();
+    });
+}
+
+void TTranslationSession::StartChecking()
+{
+    if (!FProblemsReady && !FProblemBuild.Started())
+        FProblemBuild.Start(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext, this, [this] { ProblemsFound(); });
+}
+
+void TTranslationSession::WaitForProblems()
+{
+    StartChecking();
+    ProblemsFound();
+}
+
+// Rows changed meanwhile were checked in the empty index; now in the whole one.
+void TTranslationSession::ProblemsFound()
+{
+    if (FProblemsReady || !FProblemBuild.Started())
+        return;
+    FProblems = FProblemBuild.Take(FSpelling);
+    FProblemsReady = true;
+    for (const auto& [group, name] : FRowsChangedWhileChecking)
+        FProblems.EntryChanged(*FFrom, *FTo, group, name);
+    for (const QString& section : FSectionsChangedWhileChecking)
+        FProblems.RebuildGroup(*FFrom, *FTo, section);
+    FRowsChangedWhileChecking.clear();
+    FSectionsChangedWhileChecking.clear();
     emit ChecksChanged();
 }
 
@@ -470,6 +521,8 @@ void TTranslationSession::Update(const TUpdate& update)
     case TUpdate::Row:
         FProgress.EntryChanged(*FTo, update.At.Group, update.Name);
         FProblems.EntryChanged(*FFrom, *FTo, update.At.Group, update.Name);
+        if (!FProblemsReady)
+            FRowsChangedWhileChecking.emplace_back(update.At.Group, update.Name);
         FBasis.RefreshRow(*FFrom, *FTo, update.At);
         for (const int g : FRows.GroupsLike(update.At.Group))
             FMatches.InvalidateGroup(g);
@@ -491,11 +544,14 @@ void TTranslationSession::Update(const TUpdate& update)
 // Every index over the table anew, in the order they build on each other.
 void TTranslationSession::Reindex(TSessionTable table)
 {
-    if (table == TSessionTable::Globalized)
+    if (table == TSessionTable::Globalized) {
+        // A build under way reads the rows.
+        FProblemBuild.Stop();
         FRows.Build(*FGlobalized);
+    }
     if (table != TSessionTable::From)
         FProgress.Build(FRows, *FTo);
-    FProblems.Build(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext);
+    CheckLater();
     if (table == TSessionTable::Globalized)
         FBasis.Reset(FRows);
     FBasis.Refresh(*FFrom, *FTo);
@@ -521,6 +577,8 @@ void TTranslationSession::ReindexSections(const TTableChanges& changes)
             continue;
         const std::vector<int> groups = FProgress.RebuildGroup(*FTo, change.Section);
         FProblems.RebuildGroup(*FFrom, *FTo, change.Section);
+        if (!FProblemsReady)
+            FSectionsChangedWhileChecking.push_back(change.Section);
         for (const int g : groups) {
             FMatches.InvalidateGroup(g);
             done[size_t(g)] = true;

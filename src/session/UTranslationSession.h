@@ -5,6 +5,7 @@
 #include "find/UMatchCache.h"
 #include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
+#include "session/UProblemBuild.h"
 #include "session/UTableReads.h"
 #include "storage/UTableChanges.h"
 #include "storage/UWatchedFile.h"
@@ -55,7 +56,14 @@ public:
     // The groups in tree order: the globalized table's sections.
     const TGroupRows& Groups() const { return FRows; }
     const TProgressIndex& Progress() const { return FProgress; }
+    // After a table was replaced or the rules changed, the problems are
+    // found on a worker thread: until then the index has no problems and
+    // ProblemsReady is false; rows changed meanwhile are checked again once
+    // it is in, and ChecksChanged tells of it.
     const TProblemIndex& Problems() const { return FProblems; }
+    bool ProblemsReady() const { return FProblemsReady; }
+    // Waits for the problems, for what needs all of them.
+    void WaitForProblems();
     // The reference text each translated row was translated against, and
     // with it the rows whose reference text changed since (UTranslationSessionBasis.cpp).
     // It comes from the record kept per translation and reference file,
@@ -206,6 +214,12 @@ private:
 
     void Update(const TUpdate& update);
     void Recheck();
+    // The problems found anew on a worker thread, from the next turn of the
+    // event loop on, so that the window paints first and the changes of one
+    // turn cost one build.
+    void CheckLater();
+    void StartChecking();
+    void ProblemsFound();
     void Reindex(TSessionTable table);
     void ReindexSections(const TTableChanges& changes);
     void Journal(const TUpdate& update);
@@ -230,6 +244,12 @@ private:
     TGroupRows FRows;
     TProgressIndex FProgress;
     TProblemIndex FProblems;
+    bool FProblemsReady = true;
+    bool FCheckingScheduled = false;
+    TProblemBuild FProblemBuild;
+    // What changed while the problems were being found.
+    std::vector<std::pair<int, QString>> FRowsChangedWhileChecking; // group, name
+    std::vector<QString> FSectionsChangedWhileChecking;
     TReferenceBasis FBasis;
     TDisabledRules FDisabled;
     const TSpeller* FSpelling = nullptr;

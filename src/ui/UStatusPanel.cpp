@@ -1,6 +1,7 @@
 #include "ui/UStatusPanel.h"
 
 #include <QHelpEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
@@ -31,6 +32,15 @@ void TStatusPanel::SetShorterTexts(const QStringList& texts)
     if (ShortestWidth() != before)
         updateGeometry();
     update();
+}
+
+void TStatusPanel::SetShown(bool shown)
+{
+    if (shown == !isHidden())
+        return;
+    setVisible(shown);
+    if (QWidget* bar = parentWidget(); bar && bar->layout())
+        bar->layout()->activate();
 }
 
 QString TStatusPanel::ShownText() const

@@ -20,6 +20,10 @@ public:
     // it asks for room for the last and shows the first of the text and these
     // that fits.
     void SetShorterTexts(const QStringList& texts);
+    // Shows or hides the panel, the bar giving its room to the others at
+    // once: a shown status bar lays itself out again only when its height
+    // changes.
+    void SetShown(bool shown);
 
     // The text as drawn: the longest form the width allows, else the shortest
     // cut short with "…".

@@ -119,7 +119,8 @@ public:
         QDir(Folder()).mkpath(QStringLiteral("lang"));
     }
 
-    // Creates and shows the window (its show handler runs) and makes it active.
+    // Creates and shows the window (its show handler runs) and makes it
+    // active, with the checks done.
     TfrmMain& Show()
     {
         Window = new TfrmMain;
@@ -129,8 +130,13 @@ public:
         Window->activateWindow();
         if (!QTest::qWaitForWindowActive(Window))
             qWarning("main window not active");
+        WaitForChecks();
         return *Window;
     }
+
+    // The checks run on a worker thread after a file was opened or the rules
+    // changed; this waits for them and shows what they found.
+    void WaitForChecks() const { Window->Session().WaitForProblems(); }
 
     // The grid's cell editor, which is always open on the current cell.
     TCellEditor* Editor() const { return Window->sgMain->InplaceEditor(); }

@@ -24,7 +24,8 @@ TMainWindowFixture::TSections Groups()
 }
 
 // Opens the window with lang/en.xml as the reference and lang/de.xml as the translation.
-TfrmMain& ShowWithReference(TMainWindowFixture& f, const TMainWindowFixture::TSections& translation)
+TfrmMain& ShowWithReference(TMainWindowFixture& f, const TMainWindowFixture::TSections& translation,
+                            bool waitForChecks = true)
 {
     f.WriteStandardTarget(QStringLiteral("Orvo"), Groups());
     f.WriteLanguageFile(QStringLiteral("lang/en.xml"),
@@ -37,6 +38,8 @@ TfrmMain& ShowWithReference(TMainWindowFixture& f, const TMainWindowFixture::TSe
     w.acTranslateFrom->trigger();
     files.Choose(f.Folder() + QStringLiteral("lang/de.xml"));
     w.acOpen->trigger();
+    if (waitForChecks)
+        f.WaitForChecks();
     return w;
 }
 
@@ -133,6 +136,8 @@ private slots:
         TScriptedDialogs dialogs;
         dialogs.Answer(QMessageBox::Yes);
         w.acNew->trigger();
+        QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("checking…"));
+        f.WaitForChecks();
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 0 warnings"));
     }
 
@@ -168,6 +173,21 @@ private slots:
         f.Editor()->selectAll();
         QTest::keyClicks(f.Editor(), QStringLiteral("%d Dateien"));
         QCOMPARE(f.Editor()->geometry().left(), cell.left());
+    }
+
+    // Right after an open the checks are still going through the file: the
+    // panel says so, and Next Problem waits for them.
+    void nextProblemWaitsForTheChecks()
+    {
+        TMainWindowFixture f;
+        TfrmMain& w =
+            ShowWithReference(f, {{"Main", {{"Count", "Dateien"}}}, {"Dialogs", {{"Files", "%d von"}}}}, false);
+        QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("checking…"));
+        QVERIFY(!w.ProblemsPanel->isHidden());
+        w.GotoEntry(QStringLiteral("Main"), 0);
+        QTest::keyClick(f.Editor(), Qt::Key_F8, Qt::ControlModifier);
+        QCOMPARE(CurrentPlace(f), QStringLiteral("Main/Count"));
+        QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("2 errors, 0 warnings"));
     }
 
     void nextAndPreviousProblemCrossGroups()
@@ -207,6 +227,7 @@ private slots:
             QAction* rule = RuleItem(w, QStringLiteral("placeholders"));
             QVERIFY(rule && rule->isChecked());
             rule->trigger();
+            f.WaitForChecks();
             QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 0 warnings"));
             QCOMPARE(ErrorMarks(w), (QList<bool>{false, false}));
             w.GotoEntry(QStringLiteral("Main"), 0);
@@ -219,6 +240,7 @@ private slots:
         QVERIFY(rule && !rule->isChecked());
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 0 warnings"));
         rule->trigger();
+        f.WaitForChecks();
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("1 error, 0 warnings"));
     }
 };

@@ -180,7 +180,8 @@ private slots:
         TfrmMain& w = ShowWithMemory(f);
         const QLabel& note = *w.SuggestionsPanel->ConsistencyLabel;
         w.GotoEntry(QStringLiteral("Main"), 3); // "OK" as "Gut"; Dialogs/OK keeps "OK"
-        QVERIFY(note.isVisibleTo(w.SuggestionsPanel));
+        // The rows sharing a reference text are found off the window's thread.
+        QTRY_VERIFY(note.isVisibleTo(w.SuggestionsPanel));
         QVERIFY2(note.text().contains(QStringLiteral("Translated differently elsewhere in this file")), qPrintable(note.text()));
         QVERIFY2(note.text().contains(QStringLiteral("Dialogs/OK</a>: OK")), qPrintable(note.text()));
 

@@ -40,6 +40,7 @@ TfrmMain& ShowTranslation(TMainWindowFixture& f, const QString& fileName, const 
     w.acTranslateFrom->trigger();
     files.Choose(f.Folder() + QStringLiteral("lang/") + fileName);
     w.acOpen->trigger();
+    f.WaitForChecks();
     w.GotoEntry(QStringLiteral("Main"), 0);
     return w;
 }

@@ -156,6 +156,7 @@ private slots:
                 rule = item;
         QVERIFY(rule);
         rule->trigger();
+        f.WaitForChecks();
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), punctuation);
         QCOMPARE(w.ProblemsPanel->text(), QStringLiteral("0 errors, 1 warning"));
     }

@@ -83,6 +83,7 @@ struct TTarget {
 
 // Where the session's indexes differ from indexes built anew over its tables,
 // or its kept matches from a search done anew; empty when they agree.
+// The problems are compared once they are found.
 QString Disagreement(TTranslationSession& session)
 {
     TGroupRows rows;
@@ -96,7 +97,7 @@ QString Disagreement(TTranslationSession& session)
     for (int g = 0; g < rows.GroupCount(); ++g) {
         if (session.Progress().GroupEmpty(g) != progress.GroupEmpty(g))
             return QStringLiteral("empty count of group %1").arg(g);
-        if (!(session.Problems().GroupCounts(g) == problems.GroupCounts(g)))
+        if (session.ProblemsReady() && !(session.Problems().GroupCounts(g) == problems.GroupCounts(g)))
             return QStringLiteral("problem counts of group %1").arg(g);
         TMatchCache fresh;
         if (session.Matches().Rows(tables, g, matcher, fcAll) != fresh.Rows(tables, g, matcher, fcAll))
@@ -116,6 +117,8 @@ private slots:
 
     // Every verb: when its signal reaches the window, every index and the
     // kept matches agree with the tables, and the journal holds the change.
+    // A verb that replaced a table or the rules tells a second time once
+    // the problems are found anew.
     void signalsFindEverythingUpToDate()
     {
         TTarget target;
@@ -144,8 +147,8 @@ private slots:
             QString Signals;
         };
         const TVerb verbs[] = {
-            {"open", [&] { session.LoadTo(target.Translation); }, "table 2"},
-            {"reference", [&] { session.LoadFrom(target.Reference); }, "table 1"},
+            {"open", [&] { session.LoadTo(target.Translation); }, "table 2,checks"},
+            {"reference", [&] { session.LoadFrom(target.Reference); }, "table 1,checks"},
             {"typing", [&] { session.SetEntry({0, 0}, QStringLiteral("Otsikot")); }, "entry 0.0"},
             {"typing on", [&] { session.SetEntry({0, 0}, QStringLiteral("Otsikot %d")); }, "entry 0.0"},
             {"emptying a row", [&] { session.SetEntry({0, 0}, QString()); }, "entry 0.0"},
@@ -161,8 +164,8 @@ private slots:
              "table 2"},
             {"orphans", [&] { QCOMPARE(session.DeleteOrphants(), 2); }, "table 2"},
             {"rules", [&] { session.SetDisabledChecks(TDisabledRules().set(size_t(TCheckRule::Placeholders))); },
-             "checks"},
-            {"new", [&] { session.New(); }, "table 2"},
+             "checks,checks"},
+            {"new", [&] { session.New(); }, "table 2,checks"},
             {"undo new", [&] { session.Undo(); }, "table 2"},
             {"undo orphans", [&] { session.Undo(); }, "table 2"},
         };
@@ -173,8 +176,9 @@ private slots:
                 session.Matches().Rows(session.SearchTables(), g, matcher, fcAll);
             heard.clear();
             verb.Run();
+            session.WaitForProblems();
             QVERIFY2(faults.isEmpty(), qPrintable(verb.Name + QStringLiteral(": ") + faults.join(u',')));
-            QCOMPARE(heard.join(u','), verb.Signals);
+            QVERIFY2(heard.join(u',') == verb.Signals, qPrintable(verb.Name + QStringLiteral(": ") + heard.join(u',')));
         }
     }
 
@@ -407,6 +411,54 @@ private slots:
         expect("undo new", true, {false});
         session.DiscardJournal();
         QVERIFY(Journals().isEmpty());
+    }
+
+    // The problems of an opened file are found on a worker thread while the
+    // editor goes on: rows typed into meanwhile, and rules changed, end up
+    // checked as a build from scratch checks them.
+    void problemsFoundMeanwhileKeepTheEdits_data()
+    {
+        QTest::addColumn<bool>("buildRunning");
+        QTest::addColumn<bool>("rulesChanged");
+        QTest::newRow("typing before the build starts") << false << false;
+        QTest::newRow("typing while it runs") << true << false;
+        QTest::newRow("typing and rules while it runs") << true << true;
+    }
+    void problemsFoundMeanwhileKeepTheEdits()
+    {
+        QFETCH(bool, buildRunning);
+        QFETCH(bool, rulesChanged);
+        TTarget target;
+        TEntries names, references, translations;
+        for (int e = 0; e < 20000; ++e) {
+            const QString name = QStringLiteral("Item%1").arg(e);
+            names.append({name, QString()});
+            references.append({name, QStringLiteral("%d item %1").arg(e)});
+            translations.append({name, QStringLiteral("Eintrag %1").arg(e)}); // no placeholder: an error
+        }
+        const QString globalized = target.Dir.filePath(QStringLiteral("Big.xml"));
+        WriteLanguageFile(globalized, {{Main, names}});
+        WriteLanguageFile(target.Reference, {{Main, references}});
+        WriteLanguageFile(target.Translation, {{Main, translations}});
+        TTranslationSession session;
+        session.SetTarget(target.Ini, target.Dir.path() + QStringLiteral("/lang/"), QStringLiteral(".xml"));
+        session.LoadGlobalized(globalized);
+        session.LoadFrom(target.Reference);
+        session.LoadTo(target.Translation);
+        QVERIFY(!session.ProblemsReady());
+        QSignalSpy found(&session, &TTranslationSession::ChecksChanged);
+        if (buildRunning)
+            QCoreApplication::processEvents();
+        session.SetEntry({0, 7}, QStringLiteral("%d Eintrag 7"));
+        session.SetEntry({0, 19999}, QStringLiteral("%d Eintrag"));
+        if (rulesChanged)
+            session.SetDisabledChecks(TDisabledRules().set(size_t(TCheckRule::Whitespace)));
+        QTRY_VERIFY(session.ProblemsReady());
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(Disagreement(session), QString());
+        QVERIFY(!session.Problems().ProblemsAt(0, 7));
+        QVERIFY(!session.Problems().ProblemsAt(0, 19999));
+        QVERIFY(session.Problems().ProblemsAt(0, 8));
     }
 
     // Files read ahead on worker threads open as files read when asked for:

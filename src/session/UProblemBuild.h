@@ -1,0 +1,44 @@
+#pragma once
+
+#include "check/UProblemIndex.h"
+
+#include <QFuture>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QObject;
+class TSpeller;
+
+// The problem index built on the global thread pool, so that opening a large
+// translation shows the grid without waiting for the checks of every row. It
+// checks copies of the tables, which share their texts with them, and a copy
+// of the speller (one thread each); the group rows it reads must not change
+// until the build is done or stopped.
+class TProblemBuild {
+public:
+    ~TProblemBuild();
+
+    // Starts a build, stopping one under way; done runs on receiver's thread
+    // once it is done, unless it was stopped or taken before.
+    void Start(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled,
+               const TSpeller* spelling, TRowContext context, QObject* receiver, std::function<void()> done);
+    // Stops a build under way and waits until it has let go of the rows.
+    void Stop();
+    // Whether a build was started and not stopped or taken.
+    bool Started() const { return bool(FState); }
+    bool Done() const { return FState && FFinished.isFinished(); }
+    // The index once the build is done (it waits), checking with spelling
+    // from then on: the speller its copy was made of.
+    TProblemIndex Take(const TSpeller* spelling);
+
+private:
+    struct TState {
+        std::atomic<bool> Stop = false;
+        std::unique_ptr<TStrStrings> From, To;
+        std::unique_ptr<TSpeller> Speller;
+        TProblemIndex Index;
+    };
+    std::shared_ptr<TState> FState;
+    QFuture<void> FFinished;
+};
