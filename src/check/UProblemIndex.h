@@ -34,10 +34,14 @@ public:
     void Build(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled,
                const TSpeller* spelling = nullptr, TRowContext context = {},
                const std::atomic<bool>* stop = nullptr);
-    // The speller that further checks use in place of the one the index was
-    // built with, which must accept the same words: a copy of it, say, where
-    // the index was built on another thread.
-    void UseSpeller(const TSpeller* spelling) { FSpelling = spelling; }
+    // The speller and context further checks use in place of those the index
+    // was built with, which must check alike: the originals of the copies a
+    // build on another thread used, say.
+    void UseCheckers(const TSpeller* spelling, TRowContext context)
+    {
+        FSpelling = spelling;
+        FContext = std::move(context);
+    }
     // Checks every group whose name matches `group` again; gives those groups.
     std::vector<int> RebuildGroup(const TStrStrings& from, const TStrStrings& to, const QString& group);
     // The value of `name` in the section of group `group` changed in either

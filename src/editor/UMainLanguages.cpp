@@ -13,11 +13,11 @@
 #include "settings/UStrings.h"
 #include "settings/UTargetMemory.h"
 #include "ui/UDialogs.h"
+#include "ui/UFontWidth.h"
 #include "ui/ULanguagesDock.h"
 #include "ui/UOverviewWindow.h"
 
 #include <QAction>
-#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -91,9 +91,7 @@ void TfrmMain::FollowLanguages()
 // Widths as the grid shows the texts, in its font.
 TVoteOptions TfrmMain::VoteOptions() const
 {
-    const QFontMetricsF metrics(sgMain->font());
-    return {[metrics](QStringView line) { return metrics.horizontalAdvance(line.toString()); },
-            LoadWideFactor(IniPath())};
+    return {FontWidth(sgMain->font()), LoadWideFactor(IniPath())};
 }
 
 void TfrmMain::ShowLanguagesRow()

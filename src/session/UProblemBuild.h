@@ -12,9 +12,10 @@ class TSpeller;
 
 // The problem index built on the global thread pool, so that opening a large
 // translation shows the grid without waiting for the checks of every row. It
-// checks copies of the tables, which share their texts with them, and a copy
-// of the speller (one thread each); the group rows it reads must not change
-// until the build is done or stopped.
+// checks copies of the tables, which share their texts with them, a copy of
+// the speller (one thread each) and a copy of the context, whose width
+// measure must allow a copy to be used on another thread; the group rows it
+// reads must not change until the build is done or stopped.
 class TProblemBuild {
 public:
     ~TProblemBuild();
@@ -22,21 +23,21 @@ public:
     // Starts a build, stopping one under way; done runs on receiver's thread
     // once it is done, unless it was stopped or taken before.
     void Start(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to, TDisabledRules disabled,
-               const TSpeller* spelling, TRowContext context, QObject* receiver, std::function<void()> done);
+               const TSpeller* spelling, const TRowContext& context, QObject* receiver, std::function<void()> done);
     // Stops a build under way and waits until it has let go of the rows.
     void Stop();
     // Whether a build was started and not stopped or taken.
     bool Started() const { return bool(FState); }
-    bool Done() const { return FState && FFinished.isFinished(); }
-    // The index once the build is done (it waits), checking with spelling
-    // from then on: the speller its copy was made of.
-    TProblemIndex Take(const TSpeller* spelling);
+    // The index once the build is done (it waits), checking from then on
+    // with spelling and context: those its copies were made of.
+    TProblemIndex Take(const TSpeller* spelling, const TRowContext& context);
 
 private:
     struct TState {
         std::atomic<bool> Stop = false;
         std::unique_ptr<TStrStrings> From, To;
         std::unique_ptr<TSpeller> Speller;
+        TRowContext Context;
         TProblemIndex Index;
     };
     std::shared_ptr<TState> FState;

@@ -341,9 +341,12 @@ void TTranslationSession::SpellingLearnt(const QString& word)
 
 void TTranslationSession::SetOtherLanguages(TOtherLanguages languages)
 {
+    const bool cameOrWent = languages.size() != FRowContext.Languages.size();
     FRowContext.Languages = languages;
-    if (!FProblemsReady)
-        CheckLater();
+    // Languages that came or went give every row other voters: every row is
+    // checked again, off the window's thread.
+    if (!FProblemsReady || (cameOrWent && VoteRulesOn(FDisabled)))
+        Recheck();
     else if (!FProblems.LanguagesChanged(*FFrom, *FTo, std::move(languages)).empty())
         emit ChecksChanged();
 }
@@ -384,16 +387,17 @@ void TTranslationSession::StartChecking()
 
 void TTranslationSession::WaitForProblems()
 {
+    if (FProblemsReady)
+        return;
     StartChecking();
     ProblemsFound();
 }
 
-// Rows changed meanwhile were checked in the empty index; now in the whole one.
+// The rows changed meanwhile were checked in the empty index; now they are
+// in the whole one, over the build's older copies of them.
 void TTranslationSession::ProblemsFound()
 {
-    if (FProblemsReady || !FProblemBuild.Started())
-        return;
-    FProblems = FProblemBuild.Take(FSpelling);
+    FProblems = FProblemBuild.Take(FSpelling, FRowContext);
     FProblemsReady = true;
     for (const auto& [group, name] : FRowsChangedWhileChecking)
         FProblems.EntryChanged(*FFrom, *FTo, group, name);

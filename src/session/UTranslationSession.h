@@ -56,10 +56,12 @@ public:
     // The groups in tree order: the globalized table's sections.
     const TGroupRows& Groups() const { return FRows; }
     const TProgressIndex& Progress() const { return FProgress; }
-    // After a table was replaced or the rules changed, the problems are
-    // found on a worker thread: until then the index has no problems and
-    // ProblemsReady is false; rows changed meanwhile are checked again once
-    // it is in, and ChecksChanged tells of it.
+    // After a table was replaced, the rules changed or other languages came
+    // or went, the problems are found on a worker thread from the next turn
+    // of the event loop on: until then ProblemsReady is false and the index
+    // holds only the problems of the rows changed meanwhile, which are
+    // checked again over the build's result once it is in; ChecksChanged
+    // tells of it.
     const TProblemIndex& Problems() const { return FProblems; }
     bool ProblemsReady() const { return FProblemsReady; }
     // Waits for the problems, for what needs all of them.
@@ -219,6 +221,7 @@ private:
     // turn cost one build.
     void CheckLater();
     void StartChecking();
+    // Takes the build's index, waiting for it.
     void ProblemsFound();
     void Reindex(TSessionTable table);
     void ReindexSections(const TTableChanges& changes);

@@ -91,7 +91,8 @@ QString Disagreement(TTranslationSession& session)
     TProgressIndex progress;
     progress.Build(rows, session.To());
     TProblemIndex problems;
-    problems.Build(rows, session.From(), session.To(), session.Problems().Disabled());
+    problems.Build(rows, session.From(), session.To(), session.Problems().Disabled(), nullptr,
+                   session.Problems().Context());
     const TSearchTables tables = session.SearchTables();
     const TTextMatcher matcher(TFindOptions{QStringLiteral("o")});
     for (int g = 0; g < rows.GroupCount(); ++g) {
@@ -414,32 +415,46 @@ private slots:
     }
 
     // The problems of an opened file are found on a worker thread while the
-    // editor goes on: rows typed into meanwhile, and rules changed, end up
-    // checked as a build from scratch checks them.
+    // editor goes on: rows typed into meanwhile, and what else changes, end
+    // up checked as a build from scratch checks them; languages that come
+    // once the problems are in are checked on the worker as well.
     void problemsFoundMeanwhileKeepTheEdits_data()
     {
         QTest::addColumn<bool>("buildRunning");
-        QTest::addColumn<bool>("rulesChanged");
-        QTest::newRow("typing before the build starts") << false << false;
-        QTest::newRow("typing while it runs") << true << false;
-        QTest::newRow("typing and rules while it runs") << true << true;
+        QTest::addColumn<QString>("then");
+        QTest::newRow("typing before the build starts") << false << QString();
+        QTest::newRow("typing while it runs") << true << QString();
+        QTest::newRow("rules while it runs") << true << QStringLiteral("rules");
+        QTest::newRow("a table step while it runs") << true << QStringLiteral("table");
+        QTest::newRow("undo while it runs") << true << QStringLiteral("undo");
+        QTest::newRow("languages come while it runs") << true << QStringLiteral("languages");
+        QTest::newRow("languages come once it is in") << true << QStringLiteral("languages later");
     }
     void problemsFoundMeanwhileKeepTheEdits()
     {
         QFETCH(bool, buildRunning);
-        QFETCH(bool, rulesChanged);
+        QFETCH(QString, then);
         TTarget target;
-        TEntries names, references, translations;
+        TEntries names, references, translations, other;
         for (int e = 0; e < 20000; ++e) {
             const QString name = QStringLiteral("Item%1").arg(e);
             names.append({name, QString()});
             references.append({name, QStringLiteral("%d item %1").arg(e)});
             translations.append({name, QStringLiteral("Eintrag %1").arg(e)}); // no placeholder: an error
+            other.append({name, QStringLiteral("%d Eintrag %1").arg(e)});
         }
         const QString globalized = target.Dir.filePath(QStringLiteral("Big.xml"));
         WriteLanguageFile(globalized, {{Main, names}});
         WriteLanguageFile(target.Reference, {{Main, references}});
         WriteLanguageFile(target.Translation, {{Main, translations}});
+        TOtherLanguages languages;
+        for (int l = 0; l < 2; ++l) {
+            auto table = std::make_shared<TStrStrings>();
+            table->AddSection(Main);
+            for (const auto& [name, value] : other)
+                table->GetSection(Main)->Append(name + u'=' + value);
+            languages.push_back(std::move(table));
+        }
         TTranslationSession session;
         session.SetTarget(target.Ini, target.Dir.path() + QStringLiteral("/lang/"), QStringLiteral(".xml"));
         session.LoadGlobalized(globalized);
@@ -451,13 +466,31 @@ private slots:
             QCoreApplication::processEvents();
         session.SetEntry({0, 7}, QStringLiteral("%d Eintrag 7"));
         session.SetEntry({0, 19999}, QStringLiteral("%d Eintrag"));
-        if (rulesChanged)
+        // The typed row has its problems at once.
+        QVERIFY(!session.Problems().ProblemsAt(0, 7));
+        if (then == QStringLiteral("rules"))
             session.SetDisabledChecks(TDisabledRules().set(size_t(TCheckRule::Whitespace)));
+        if (then == QStringLiteral("table")) {
+            auto table = session.To().Clone();
+            table->SetValue(Main, QStringLiteral("Item100"), QStringLiteral("%d Eintrag 100"));
+            session.ReplaceTo(std::move(table), QStringLiteral("Fix"));
+        }
+        if (then == QStringLiteral("undo"))
+            session.Undo();
+        if (then == QStringLiteral("languages"))
+            session.SetOtherLanguages(languages);
+        if (then == QStringLiteral("languages later")) {
+            session.WaitForProblems();
+            session.SetOtherLanguages(languages);
+            QVERIFY(!session.ProblemsReady());
+        }
         QTRY_VERIFY(session.ProblemsReady());
         QVERIFY(!found.isEmpty());
         QCOMPARE(Disagreement(session), QString());
+        QCOMPARE(session.Problems().Context().Languages.size(), then.startsWith(QStringLiteral("languages")) ? 2u : 0u);
         QVERIFY(!session.Problems().ProblemsAt(0, 7));
-        QVERIFY(!session.Problems().ProblemsAt(0, 19999));
+        QCOMPARE(bool(session.Problems().ProblemsAt(0, 19999)), then == QStringLiteral("undo"));
+        QCOMPARE(bool(session.Problems().ProblemsAt(0, 100)), then != QStringLiteral("table"));
         QVERIFY(session.Problems().ProblemsAt(0, 8));
     }
 
