@@ -145,7 +145,7 @@ void TfrmMain::ConnectMemory()
             if (table != TSessionTable::To) {
                 FMemoryState->Consistency.Clear();
                 FMemoryState->ConsistencyBuild.setFuture(
-                    BuildConsistencyLater(FSession->Globalized(), FSession->From()));
+                    BuildConsistencyLater(FSession->SharedGlobalized(), FSession->SharedFrom()));
             }
             if (table == TSessionTable::From)
                 FillMemory();

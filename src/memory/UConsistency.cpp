@@ -71,15 +71,16 @@ std::vector<TConsistencyIndex::TDifferent> TConsistencyIndex::Differing(const TS
     return differing;
 }
 
-QFuture<TConsistencyIndex> BuildConsistencyLater(const TStrStrings& globalized, const TStrStrings& reference)
+QFuture<TConsistencyIndex> BuildConsistencyLater(std::shared_ptr<const TStrStrings> globalized,
+                                                 std::shared_ptr<const TStrStrings> reference)
 {
     auto promise = std::make_shared<QPromise<TConsistencyIndex>>();
     QFuture<TConsistencyIndex> future = promise->future();
     promise->start();
-    std::shared_ptr<const TStrStrings> globalizedCopy = globalized.Clone(), referenceCopy = reference.Clone();
-    QThreadPool::globalInstance()->start([promise, globalizedCopy, referenceCopy] {
+    QThreadPool::globalInstance()->start([promise, globalized = std::move(globalized),
+                                          reference = std::move(reference)] {
         TConsistencyIndex index;
-        index.Build(*globalizedCopy, *referenceCopy);
+        index.Build(*globalized, *reference);
         promise->addResult(std::move(index));
         promise->finish();
     });

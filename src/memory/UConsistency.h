@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TStrStrings;
@@ -44,10 +45,10 @@ private:
     QHash<qint64, int> FGroupOf;                // row -> its group, for rows in one
 };
 
-// The index built on the global thread pool over copies of the tables (they
-// share their texts with them), so that opening a large reference does not
-// wait for it.
-QFuture<TConsistencyIndex> BuildConsistencyLater(const TStrStrings& globalized, const TStrStrings& reference);
+// The index built on the global thread pool, so that opening a large
+// reference does not wait for it; the tables must not change meanwhile.
+QFuture<TConsistencyIndex> BuildConsistencyLater(std::shared_ptr<const TStrStrings> globalized,
+                                                 std::shared_ptr<const TStrStrings> reference);
 
 // The translation of row as the grid shows it (empty when there is none).
 QStringView TextAt(const TStrStrings& globalized, const TStrStrings& table, TGridRow row);

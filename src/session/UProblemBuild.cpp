@@ -11,13 +11,13 @@ TProblemBuild::~TProblemBuild()
     Stop();
 }
 
-void TProblemBuild::Start(const TGroupRows& rows, const TStrStrings& from, const TStrStrings& to,
+void TProblemBuild::Start(const TGroupRows& rows, std::shared_ptr<const TStrStrings> from, const TStrStrings& to,
                           TDisabledRules disabled, const TSpeller* spelling, const TRowContext& context,
                           QObject* receiver, std::function<void()> done)
 {
     Stop();
     auto state = std::make_shared<TState>();
-    state->From = from.Clone();
+    state->From = std::move(from);
     state->To = to.Clone();
     if (spelling)
         state->Speller = std::make_unique<TSpeller>(*spelling);

@@ -109,7 +109,7 @@ private:
 };
 
 TTranslationSession::TTranslationSession(QObject* parent)
-    : QObject(parent), FGlobalized(std::make_unique<TStrStrings>()), FFrom(std::make_unique<TStrStrings>()),
+    : QObject(parent), FGlobalized(std::make_shared<TStrStrings>()), FFrom(std::make_shared<TStrStrings>()),
       FTo(std::make_unique<TStrStrings>()), FHistory(new QUndoStack(this)),
       FMayWrite(MayWrite), FJournalSync(new QTimer(this))
 {
@@ -382,7 +382,7 @@ void TTranslationSession::CheckLater()
 void TTranslationSession::StartChecking()
 {
     if (!FProblemsReady && !FProblemBuild.Started())
-        FProblemBuild.Start(FRows, *FFrom, *FTo, FDisabled, FSpelling, FRowContext, this, [this] { ProblemsFound(); });
+        FProblemBuild.Start(FRows, FFrom, *FTo, FDisabled, FSpelling, FRowContext, this, [this] { ProblemsFound(); });
 }
 
 void TTranslationSession::WaitForProblems()

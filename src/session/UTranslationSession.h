@@ -53,6 +53,11 @@ public:
     const TStrStrings& Globalized() const { return *FGlobalized; }
     const TStrStrings& From() const { return *FFrom; }
     const TStrStrings& To() const { return *FTo; }
+    // The globalized and the from-table for work on another thread: a table
+    // is replaced, never changed in place, so the work keeps the one it was
+    // given alive and unchanged.
+    std::shared_ptr<const TStrStrings> SharedGlobalized() const { return FGlobalized; }
+    std::shared_ptr<const TStrStrings> SharedFrom() const { return FFrom; }
     // The groups in tree order: the globalized table's sections.
     const TGroupRows& Groups() const { return FRows; }
     const TProgressIndex& Progress() const { return FProgress; }
@@ -241,8 +246,9 @@ private:
     QString FIniPath;
     QString FFolder;
     QString FExtension;
-    std::unique_ptr<TStrStrings> FGlobalized;
-    std::unique_ptr<TStrStrings> FFrom;
+    // Replaced, never changed in place: work on worker threads shares them.
+    std::shared_ptr<TStrStrings> FGlobalized;
+    std::shared_ptr<TStrStrings> FFrom;
     std::unique_ptr<TStrStrings> FTo;
     TGroupRows FRows;
     TProgressIndex FProgress;

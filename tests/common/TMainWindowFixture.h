@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QXmlStreamWriter>
@@ -165,11 +166,12 @@ public:
     void SetToFileName(const QString& name) { Window->Session().SetFileName(name); }
     QString& HelpFile() { return Window->FHelpFile; }
     QString& GlobalizedFileName() { return Window->FGlobalizedFileName; }
-    // The session's tables, to fill them directly; TablesFilled tells the
-    // window, as an opened translation would.
-    TStrStrings& To() { return *Window->Session().FTo; }
-    TStrStrings& From() { return *Window->Session().FFrom; }
-    TStrStrings& Globalized() { return *Window->Session().FGlobalized; }
+    // The session's tables, to fill them directly once the work on worker
+    // threads that reads them is done; TablesFilled tells the window, as an
+    // opened translation would.
+    TStrStrings& To() { return *Tables().FTo; }
+    TStrStrings& From() { return *Tables().FFrom; }
+    TStrStrings& Globalized() { return *Tables().FGlobalized; }
     void TablesFilled() { Window->Session().FilledBehind(); }
     QUndoStack& History() { return *Window->Session().FHistory; }
     QTreeWidgetItem*& CurrentGroup() { return Window->FCurrentGroup; }
@@ -185,5 +187,10 @@ public:
     TfrmMain* Window = nullptr;
 
 private:
+    TTranslationSession& Tables() const
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        return Window->Session();
+    }
     QTemporaryDir FDir;
 };
