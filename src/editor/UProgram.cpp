@@ -2,7 +2,6 @@
 
 #include "settings/UEditorCommandLine.h"
 #include "editor/UMain.h"
-#include "session/UTranslationSession.h"
 #include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"
 #include "ui/UIcons.h"
@@ -24,7 +23,6 @@ void PickTargetIni(const QString& named)
 TfrmMain* ShowEditor(const QString& translation, const QString& reference)
 {
     auto* frmMain = new TfrmMain;
-    frmMain->Session().ReadAhead(translation, reference);
     frmMain->show();
     if (!frmMain->QuitRequested())
         frmMain->OpenAtStart(translation, reference);

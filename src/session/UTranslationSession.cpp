@@ -5,6 +5,7 @@
 #include "data/UPrivateFiles.h"
 #include "data/UStrStrings.h"
 #include "find/USearchTables.h"
+#include "session/UTableRead.h"
 #include "settings/UStrings.h"
 #include "settings/UUserFolders.h"
 #include "storage/UBackups.h"
@@ -200,17 +201,9 @@ void TTranslationSession::LoadGlobalized(const QString& path)
     Update(TUpdate::OfTable(TSessionTable::Globalized));
 }
 
-void TTranslationSession::ReadAhead(const QString& toPath, const QString& fromPath)
-{
-    if (!toPath.isEmpty())
-        FReadsAhead.Start(toPath, FTo->KeepEmpty);
-    if (!fromPath.isEmpty())
-        FReadsAhead.Start(fromPath, FFrom->KeepEmpty);
-}
-
 void TTranslationSession::LoadFrom(const QString& path)
 {
-    FFrom = FReadsAhead.Take(path, FFrom->KeepEmpty).Table;
+    FFrom = ReadTable(path, FFrom->KeepEmpty).Table;
     FFromPath = path;
     ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::From));
@@ -236,7 +229,7 @@ void TTranslationSession::Reload()
 // The translation as the file holds it, saved, with a history of its own.
 void TTranslationSession::ReadTo(const QString& path)
 {
-    TTableRead read = FReadsAhead.Take(path, FTo->KeepEmpty);
+    TTableRead read = ReadTable(path, FTo->KeepEmpty);
     FTo = std::move(read.Table);
     FHistory->clear();
     // Clearing an empty history leaves it unsaved, as after a recovery.

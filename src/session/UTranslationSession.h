@@ -6,7 +6,6 @@
 #include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
 #include "session/UProblemBuild.h"
-#include "session/UTableReads.h"
 #include "storage/UTableChanges.h"
 #include "storage/UWatchedFile.h"
 
@@ -110,11 +109,6 @@ public:
     // Whether the translation at path is open in another running editor;
     // this session's own file is not.
     bool OpenElsewhere(const QString& path) const;
-
-    // Starts reading the files that LoadTo and LoadFrom will be given on
-    // worker threads, so that they are read while the globalized file is;
-    // either path may be empty.
-    void ReadAhead(const QString& toPath, const QString& fromPath);
 
     // The verbs.
     void LoadGlobalized(const QString& path);
@@ -271,7 +265,6 @@ private:
     QString FToTitle;
     QString FFromPath;
     TWatchedFile FFile;
-    TReadsAhead FReadsAhead;
     // Held while the translation's file is open here (null when another editor had it first).
     std::unique_ptr<TOpenMark> FOpenMark;
     // Whether the to-table started from the file's contents (else from empty).
