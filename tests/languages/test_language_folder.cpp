@@ -128,7 +128,7 @@ private slots:
         TReferenceBasis basis;
         basis.TakeFrom(groups, older, dutch);
         const QString ini = QStringLiteral("/targets/overview/Lingrid.ini");
-        SaveBasis(basis, BasisFilePath(ini, Fixture("lang/Nederlands.xml"), Fixture("lang/English.xml")));
+        SaveBasis(basis, older, BasisFilePath(ini, Fixture("lang/Nederlands.xml"), Fixture("lang/English.xml")));
 
         TLanguageFolder folder;
         folder.SetFolder(Fixture("lang/"), ".xml");
