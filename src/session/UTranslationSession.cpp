@@ -47,7 +47,7 @@ public:
     TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after,
                 const QString& command)
         : FSession(session), FRow(row), FBefore(before), FAfter(after),
-          FBasisBefore(session.FBasis.BasisAt(row).toString()), FTyping(command.isEmpty())
+          FBasisBefore(session.FBasis.BasisAt(row)), FTyping(command.isEmpty())
     {
         const TGroupRows& rows = session.Groups();
         setText(QStringLiteral("%1 in %2/%3")
@@ -84,7 +84,7 @@ private:
     TRowPos FRow;
     QString FBefore;
     QString FAfter;
-    QString FBasisBefore; // null for none
+    TBasisHash FBasisBefore;
     bool FTyping;
 };
 
