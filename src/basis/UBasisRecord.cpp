@@ -6,7 +6,6 @@
 #include "data/UStrStrings.h"
 
 #include <algorithm>
-#include <deque>
 
 // The record: its head (see RecordHeadSize), then the index: the groups,
 // each its name, place and row count, then its rows, each the gap to its
@@ -130,8 +129,7 @@ QByteArray TReferenceBasis::Record(const TStrStrings& from) const
     out.Variable(groups.size());
     // Most bases are the reference texts they were settled against; the
     // others were held or come from the record read.
-    std::vector<std::pair<TBasisHash, QStringView>> texts;
-    std::deque<QString> found;
+    TTextPartWriter texts;
     for (const auto& [g, rows] : groups) {
         const TEntryList& names = FRows->Names(g);
         const TEntryList* references = from.GetSection(FRows->GroupName(g));
@@ -146,16 +144,14 @@ QByteArray TReferenceBasis::Record(const TStrStrings& from) const
             const TBasisHash basis = FGroups[size_t(g)].Basis[size_t(r)];
             out.Fixed(basis);
             const QStringView reference = ValueOf(references, names, r);
-            if (HashOfBasis(reference) == basis) {
-                texts.emplace_back(basis, reference);
-            } else if (QString text = FTexts.Find(basis); !text.isNull()) {
-                found.push_back(std::move(text));
-                texts.emplace_back(basis, found.back());
-            }
+            if (HashOfBasis(reference) == basis)
+                texts.Add(basis, reference);
+            else if (const QString text = FTexts.Find(basis); !text.isNull())
+                texts.Add(basis, text);
         }
     }
     out.FixedAt(indexEndAt, qint64(out.Size()));
-    out.Append(TBasisTexts::Part(std::move(texts)));
+    out.Append(texts.Finish());
     return out.Take();
 }
 
