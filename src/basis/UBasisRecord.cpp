@@ -6,7 +6,6 @@
 #include "data/UStrStrings.h"
 
 #include <algorithm>
-#include <deque>
 
 // The record: its head (see RecordHeadSize), then the index: the groups,
 // each its name, place and row count, then its rows, each the gap to its
@@ -38,6 +37,25 @@ int GroupOf(const TGroupRows& rows, QAnyStringView name, quint64 place)
     return g >= 0 ? rows.GroupsLike(g).front() : -1;
 }
 
+// How many rows ahead a scan asks for memory: enough to hide its latency.
+constexpr int PrefetchDistance = 16;
+
+// Whether the name is the row's. A UTF-8 name as long as the row's is ASCII
+// if it is the row's: then compared as Latin-1, which is faster than decoding.
+bool SameName(QStringView rowName, QUtf8StringView name)
+{
+    if (name.size() == rowName.size()) {
+        const QLatin1StringView bytes(name.data(), name.size());
+        return rowName == bytes && std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    }
+    return QAnyStringView::equal(rowName, name);
+}
+
+bool SameName(QStringView rowName, QStringView name)
+{
+    return rowName == name;
+}
+
 // Finds the rows of a group by their names: rows inserted or removed before
 // a row move it and those after it alike, so the next is looked for where
 // the shift of the last one puts it before it is looked up.
@@ -46,12 +64,14 @@ public:
     explicit TRowFinder(const TEntryList* names) : FNames(names) {}
 
     // The row of the name that was at wasAt; -1 when the group has none.
-    int Find(qint64 wasAt, QAnyStringView name)
+    template <typename TName> int Find(qint64 wasAt, TName name)
     {
         if (!FNames)
             return -1;
         const qint64 r = wasAt + FShift;
-        if (r >= 0 && r < FNames->Count() && QAnyStringView::equal(FNames->NameViewAt(int(r)), name))
+        // The names lie apart in memory: those of the rows to come are fetched ahead.
+        FNames->PrefetchLookupOf(*FNames, int(r + PrefetchDistance));
+        if (r >= 0 && r < FNames->Count() && SameName(FNames->NameViewAt(int(r)), name))
             return int(r);
         const int found = FNames->FindEntry(name.toString());
         if (found >= 0)
@@ -109,8 +129,7 @@ QByteArray TReferenceBasis::Record(const TStrStrings& from) const
     out.Variable(groups.size());
     // Most bases are the reference texts they were settled against; the
     // others were held or come from the record read.
-    std::vector<std::pair<TBasisHash, QStringView>> texts;
-    std::deque<QString> found;
+    TTextPartWriter texts;
     for (const auto& [g, rows] : groups) {
         const TEntryList& names = FRows->Names(g);
         const TEntryList* references = from.GetSection(FRows->GroupName(g));
@@ -125,16 +144,14 @@ QByteArray TReferenceBasis::Record(const TStrStrings& from) const
             const TBasisHash basis = FGroups[size_t(g)].Basis[size_t(r)];
             out.Fixed(basis);
             const QStringView reference = ValueOf(references, names, r);
-            if (HashOfBasis(reference) == basis) {
-                texts.emplace_back(basis, reference);
-            } else if (QString text = FTexts.Find(basis); !text.isNull()) {
-                found.push_back(std::move(text));
-                texts.emplace_back(basis, found.back());
-            }
+            if (HashOfBasis(reference) == basis)
+                texts.Add(basis, reference);
+            else if (const QString text = FTexts.Find(basis); !text.isNull())
+                texts.Add(basis, text);
         }
     }
     out.FixedAt(indexEndAt, qint64(out.Size()));
-    out.Append(TBasisTexts::Part(std::move(texts)));
+    out.Append(texts.Finish());
     return out.Take();
 }
 
@@ -213,7 +230,7 @@ void TReferenceBasis::ReadFirstVersion(TRecordReader& in)
             const QString basisText = text();
             const TBasisHash basis = HashOfBasis(basisText);
             FTexts.Hold(basis, basisText);
-            if (const int r = finder.Find(wasAt, rowName); r >= 0)
+            if (const int r = finder.Find(wasAt, QStringView(rowName)); r >= 0)
                 PlaceBasis(g, r, basis);
         }
     }

@@ -1,16 +1,14 @@
 #include "basis/UBasisTexts.h"
 
-#include "basis/URecordBytes.h"
-
 #include <algorithm>
 
-// The text part: the number of texts (32 bits), their hashes ascending, the
-// end of each text in the texts that follow (64 bits each), then the texts in
-// UTF-8.
+// The text part: the number of texts (32 bits), their hashes ascending, where
+// each begins and ends in the texts that follow (64 bits each), then the texts
+// in UTF-8, in the order of the rows.
 namespace {
 
 constexpr qsizetype CountSize = sizeof(quint32);
-constexpr qsizetype EntrySize = sizeof(TBasisHash) + sizeof(quint64);
+constexpr qsizetype EntrySize = sizeof(TBasisHash) + 2 * sizeof(quint64);
 
 template <typename T> T NumberAt(const QByteArray& bytes, qsizetype at)
 {
@@ -19,7 +17,17 @@ template <typename T> T NumberAt(const QByteArray& bytes, qsizetype at)
     return n;
 }
 
-// The number of texts in the part when its table and ends hold together, else -1.
+qsizetype HashAt(quint32 i)
+{
+    return CountSize + qsizetype(i) * qsizetype(sizeof(TBasisHash));
+}
+
+qsizetype SpanAt(quint32 count, quint32 i)
+{
+    return HashAt(count) + qsizetype(i) * 2 * qsizetype(sizeof(quint64));
+}
+
+// The number of texts in the part when its table holds together, else -1.
 qint64 CountOf(const QByteArray& part)
 {
     if (part.size() < CountSize)
@@ -27,16 +35,14 @@ qint64 CountOf(const QByteArray& part)
     const quint32 count = NumberAt<quint32>(part, 0);
     if (quint64(count) > quint64(part.size() - CountSize) / EntrySize)
         return -1;
-    const qsizetype endsAt = CountSize + qsizetype(count) * qsizetype(sizeof(TBasisHash));
-    const qsizetype textsAt = CountSize + qsizetype(count) * EntrySize;
-    quint64 previous = 0;
+    const quint64 textsSize = quint64(part.size() - SpanAt(count, count));
     for (quint32 i = 0; i < count; ++i) {
-        const quint64 end = NumberAt<quint64>(part, endsAt + qsizetype(i) * qsizetype(sizeof(quint64)));
-        if (end < previous)
+        const quint64 begin = NumberAt<quint64>(part, SpanAt(count, i));
+        const quint64 end = NumberAt<quint64>(part, SpanAt(count, i) + qsizetype(sizeof(quint64)));
+        if (begin > end || end > textsSize)
             return -1;
-        previous = end;
     }
-    return previous == quint64(part.size() - textsAt) ? qint64(count) : -1;
+    return count;
 }
 
 } // namespace
@@ -77,42 +83,51 @@ QString TBasisTexts::Find(TBasisHash hash) const
         return *held;
     const QByteArray& part = LoadedPart();
     // A binary search of the hashes, which lie ascending after the count.
-    qsizetype low = 0;
-    qsizetype high = FCount;
+    quint32 low = 0;
+    quint32 high = FCount;
     while (low < high) {
-        const qsizetype middle = (low + high) / 2;
-        if (NumberAt<TBasisHash>(part, CountSize + middle * qsizetype(sizeof(TBasisHash))) < hash)
+        const quint32 middle = low + (high - low) / 2;
+        if (NumberAt<TBasisHash>(part, HashAt(middle)) < hash)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low == FCount || NumberAt<TBasisHash>(part, CountSize + low * qsizetype(sizeof(TBasisHash))) != hash)
+    if (low == FCount || NumberAt<TBasisHash>(part, HashAt(low)) != hash)
         return {};
-    const qsizetype endsAt = CountSize + qsizetype(FCount) * qsizetype(sizeof(TBasisHash));
-    const qsizetype textsAt = CountSize + qsizetype(FCount) * EntrySize;
-    const quint64 start = low == 0 ? 0 : NumberAt<quint64>(part, endsAt + (low - 1) * qsizetype(sizeof(quint64)));
-    const quint64 end = NumberAt<quint64>(part, endsAt + low * qsizetype(sizeof(quint64)));
-    const QString text = QString::fromUtf8(part.constData() + textsAt + qsizetype(start), qsizetype(end - start));
+    const quint64 begin = NumberAt<quint64>(part, SpanAt(FCount, low));
+    const quint64 end = NumberAt<quint64>(part, SpanAt(FCount, low) + qsizetype(sizeof(quint64)));
+    const qsizetype textsAt = SpanAt(FCount, FCount);
+    const QString text = QString::fromUtf8(part.constData() + textsAt + qsizetype(begin), qsizetype(end - begin));
     if (HashOfBasis(text) != hash)
         return {};
     // Null stands for none: an empty basis is an empty text.
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QByteArray TBasisTexts::Part(std::vector<std::pair<TBasisHash, QStringView>> texts)
+void TTextPartWriter::Add(TBasisHash hash, QStringView text)
 {
-    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    texts.erase(std::unique(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                texts.end());
-    TRecordWriter table;
-    TRecordWriter utf8;
-    table.Fixed(quint32(texts.size()));
-    for (const auto& [hash, text] : texts)
-        table.Fixed(hash);
-    for (const auto& [hash, text] : texts) {
-        utf8.Append(text.toUtf8());
-        table.Fixed(quint64(utf8.Size()));
+    const quint64 begin = quint64(FTexts.Size());
+    FTexts.BareUtf8(text);
+    FEntries.push_back({hash, begin, quint64(FTexts.Size())});
+}
+
+// A text that several rows share is kept once in the table; the texts
+// themselves are not searched for repeats.
+QByteArray TTextPartWriter::Finish()
+{
+    std::sort(FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Hash < b.Hash; });
+    FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
+                               [](const TEntry& a, const TEntry& b) { return a.Hash == b.Hash; }),
+                   FEntries.end());
+    TRecordWriter part;
+    part.Fixed(quint32(FEntries.size()));
+    for (const TEntry& entry : FEntries)
+        part.Fixed(entry.Hash);
+    for (const TEntry& entry : FEntries) {
+        part.Fixed(entry.Begin);
+        part.Fixed(entry.End);
     }
-    table.Append(utf8.Take());
-    return table.Take();
+    part.Append(FTexts.Take());
+    FEntries.clear();
+    return part.Take();
 }

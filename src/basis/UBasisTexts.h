@@ -1,13 +1,13 @@
 #pragma once
 
 #include "basis/UBasisHash.h"
+#include "basis/URecordBytes.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // Gives the text part of a record; throws ELingridError when it cannot.
@@ -28,9 +28,6 @@ public:
     // The text of the hash; null when it is not to be had.
     QString Find(TBasisHash hash) const;
 
-    // The text part of a record holding the texts given.
-    static QByteArray Part(std::vector<std::pair<TBasisHash, QStringView>> texts);
-
 private:
     // The loaded part, null when it could not be loaded.
     const QByteArray& LoadedPart() const;
@@ -39,4 +36,20 @@ private:
     TTextPartLoader FLoad;
     mutable std::optional<QByteArray> FPart;
     mutable quint32 FCount = 0;
+};
+
+// Writes the text part of a record, text by text in the order of the rows:
+// each is read while the row's other data is in the cache.
+class TTextPartWriter {
+public:
+    void Add(TBasisHash hash, QStringView text);
+    QByteArray Finish();
+
+private:
+    struct TEntry {
+        TBasisHash Hash;
+        quint64 Begin, End;
+    };
+    std::vector<TEntry> FEntries;
+    TRecordWriter FTexts;
 };

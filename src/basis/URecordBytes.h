@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringEncoder>
 #include <QStringView>
 #include <cstring>
 
@@ -21,11 +22,20 @@ public:
             FBytes.append(char(n | 0x80));
         FBytes.append(char(n));
     }
+    // The text in UTF-8 after its length in bytes.
     void Utf8(QStringView text)
     {
-        const QByteArray bytes = text.toUtf8();
-        Variable(quint64(bytes.size()));
-        FBytes.append(bytes);
+        FScratch.resize(FEncoder.requiredSpace(text.size()));
+        const qsizetype size = FEncoder.appendToBuffer(FScratch.data(), text) - FScratch.constData();
+        Variable(quint64(size));
+        FBytes.append(FScratch.constData(), size);
+    }
+    // The text in UTF-8 alone, encoded in place: a record holds many.
+    void BareUtf8(QStringView text)
+    {
+        const qsizetype at = FBytes.size();
+        FBytes.resize(at + FEncoder.requiredSpace(text.size()));
+        FBytes.resize(FEncoder.appendToBuffer(FBytes.data() + at, text) - FBytes.constData());
     }
     void Append(QByteArrayView bytes) { FBytes.append(bytes); }
     qsizetype Size() const { return FBytes.size(); }
@@ -33,6 +43,8 @@ public:
 
 private:
     QByteArray FBytes;
+    QByteArray FScratch;
+    QStringEncoder FEncoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 // Reads what TRecordWriter wrote; throws ELingridError when the bytes end

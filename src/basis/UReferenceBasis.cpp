@@ -138,17 +138,16 @@ void TReferenceBasis::Refresh(const TStrStrings& from, const TStrStrings& to)
         const TEntryList* translations = to.GetSection(FRows->GroupName(g));
         if (!translations)
             continue;
-        const bool inStep = references && FRows->InStep(g, *references);
-        // Most bases are the reference text: the translation is looked up
-        // only for the few that are not.
+        // One pass over the rows, each reference text looked up where the
+        // rows are in step and fetched ahead; most bases are the reference
+        // text, and the translation is looked up only for the few that are not.
         for (int r = 0; r < names.Count(); ++r) {
             const TBasisHash basis = group.Basis[size_t(r)];
             if (basis == NoBasis)
                 continue;
-            if (!inStep && references)
+            if (references)
                 references->PrefetchLookupOf(names, r + PrefetchDistance);
-            const QStringView reference = inStep ? references->ValueViewAt(r) : ValueOf(references, names, r);
-            if (basis != HashOfBasis(reference) && !translations->LookupValueOf(names, r).isEmpty())
+            if (basis != HashOfBasis(ValueOf(references, names, r)) && !translations->LookupValueOf(names, r).isEmpty())
                 group.Changed.push_back(r);
         }
         FChanged += qint64(group.Changed.size());

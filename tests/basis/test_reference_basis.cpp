@@ -284,7 +284,7 @@ private slots:
         QTest::addColumn<bool>("otherRecord");
         QTest::addColumn<bool>("fails");
         QTest::newRow("none") << 0 << QByteArray() << false << false;
-        QTest::newRow("cut in a text") << 90 << QByteArray() << false << false;
+        QTest::newRow("cut short") << 90 << QByteArray() << false << false;
         QTest::newRow("a text altered") << -1 << QByteArray("About") << false << false;
         QTest::newRow("another record's") << -1 << QByteArray() << true << false;
         QTest::newRow("cannot be read") << -1 << QByteArray() << false << true;

@@ -1,7 +1,9 @@
 // lingrid-tool check, changed and orphans, run as the real program.
 #include "TToolEntries.h"
 
+#include "basis/UBasisRecord.h"
 #include "basis/UReferenceBasis.h"
+#include "data/URegularFile.h"
 #include "data/UStrStrings.h"
 #include "storage/UBasisFile.h"
 
@@ -191,6 +193,13 @@ private slots:
                               .Out);
         QCOMPARE(run.Out.count('\n'), 2);
         QCOMPARE(run.ExitCode, 0);
+
+        // Its texts lost: the same rows, their old texts not known.
+        QVERIFY(QFile::resize(record, RecordIndexEnd(ReadRegularFile(record))));
+        const TToolRun lost = RunTool(args);
+        QCOMPARE(lost.ExitCode, 0);
+        QCOMPARE(lost.Out.count("(the text before is not known)\n"), 2);
+        QCOMPARE(RunTool(args + QStringList{"--json"}).Out.count("\"basis\":null"), 2);
 
         QFile damaged(record);
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
