@@ -4,43 +4,71 @@
 #include "data/UStrStrings.h"
 #include "exchange/UUtf8Text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+// Whether part holds a '/' or '\\'. Names are short and every exported row
+// asks for its own: one inline pass, 8 units at a time.
 bool NeedsEscape(QStringView part)
 {
-    return part.contains(u'/') || part.contains(u'\\');
-}
-
-QString Escaped(QStringView part)
-{
-    QString escaped;
-    escaped.reserve(part.size() + 4);
-    for (const QChar c : part) {
-        if (c == u'/' || c == u'\\')
-            escaped += u'\\';
-        escaped += c;
+    const char16_t* s = part.utf16();
+    const qsizetype size = part.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i slash = _mm_set1_epi16(u'/');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, slash), _mm_cmpeq_epi16(units, backslash))))
+            return true;
     }
-    return escaped;
+#endif
+    for (; i < size; ++i)
+        if (s[i] == u'/' || s[i] == u'\\')
+            return true;
+    return false;
 }
 
 } // namespace
 
-QString RowId(QStringView section, QStringView name)
+QStringView RowIdPart(QStringView part, QString& storage)
 {
-    const TRowIdParts parts(section, name);
-    return parts.Section().toString() + u'/' + parts.Name().toString();
+    if (!NeedsEscape(part))
+        return part;
+    storage.clear();
+    storage.reserve(part.size() + 4);
+    for (const QChar c : part) {
+        if (c == u'/' || c == u'\\')
+            storage += u'\\';
+        storage += c;
+    }
+    return storage;
 }
 
-TRowIdParts::TRowIdParts(QStringView section, QStringView name) : FSection(section), FName(name)
+QString RowId(QStringView section, QStringView name)
 {
-    if (NeedsEscape(section)) {
-        FEscapedSection = Escaped(section);
-        FSection = FEscapedSection;
-    }
-    if (NeedsEscape(name)) {
-        FEscapedName = Escaped(name);
-        FName = FEscapedName;
-    }
+    QString sectionStorage, nameStorage;
+    const QStringView sectionPart = RowIdPart(section, sectionStorage);
+    const QStringView namePart = RowIdPart(name, nameStorage);
+    QString id;
+    id.reserve(sectionPart.size() + 1 + namePart.size());
+    id.append(sectionPart).append(u'/').append(namePart);
+    return id;
+}
+
+bool TSectionRun::Begins(const TExchangeUnitView& unit)
+{
+    // The units of one section of a table share its name's text.
+    if (FStarted && ((unit.Section.data() == FSection.data() && unit.Section.size() == FSection.size()) ||
+                     unit.Section == FSection))
+        return false;
+    FStarted = true;
+    FSection = unit.Section;
+    FIdPart = RowIdPart(FSection, FStorage);
+    return true;
 }
 
 TExchangeUnits::TExchangeUnits(const TStrStrings& globalized, const TStrStrings& from, const TStrStrings& to)

@@ -16,18 +16,10 @@ class TUtf8Text;
 // names without them read as they are.
 QString RowId(QStringView section, QStringView name);
 
-// The two parts of a row's id as written, escaped where needed; views into
-// the names unless a part holds a character to escape.
-class TRowIdParts {
-public:
-    TRowIdParts(QStringView section, QStringView name);
-    QStringView Section() const { return FSection; }
-    QStringView Name() const { return FName; }
-
-private:
-    QString FEscapedSection, FEscapedName;
-    QStringView FSection, FName;
-};
+// A part of a row's id as written: the part itself unless it holds a '\' or
+// '/', else its escaped copy in storage. Writers of many rows of one section
+// escape the section's part once.
+QStringView RowIdPart(QStringView part, QString& storage);
 
 // One row of the grid as a translation tool sees it.
 struct TExchangeUnit {
@@ -45,6 +37,21 @@ struct TExchangeUnitView {
     QStringView Name;
     QStringView Source;
     QStringView Target;
+};
+
+// Follows a walk over units from one run of units of a section to the next,
+// and gives the section's part of their ids, escaped once per run.
+class TSectionRun {
+public:
+    // Whether unit begins a new run: the first unit, and one whose section
+    // differs from the unit's before it. Views stay valid until the next call.
+    bool Begins(const TExchangeUnitView& unit);
+    QStringView IdPart() const { return FIdPart; }
+
+private:
+    bool FStarted = false;
+    QStringView FSection, FIdPart;
+    QString FStorage;
 };
 
 // The units of an export, handed to a writer one at a time, so that it encodes

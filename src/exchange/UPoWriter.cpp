@@ -161,17 +161,20 @@ void EncodePo(TUtf8Text& po, const TExchangeUnits& units, const TExchangeHeader&
                                            "which PO cannot carry.")
                                 .arg(CodeText(bad.Code)));
     }
+    TSectionRun run;
     units.ForEach([&](const TExchangeUnitView& unit) {
         try {
-            const TRowIdParts id(unit.Section, unit.Name);
+            run.Begins(unit);
+            QString nameStorage;
+            const QStringView section = run.IdPart(), name = RowIdPart(unit.Name, nameStorage);
             po.Raw("\n");
             if (unit.Source.isEmpty())
                 po.Raw("# The reference text is empty; msgid holds the entry's id instead.\n");
             else if (IsCheckablePrintf(unit.Source))
                 po.Raw("#, c-format\n");
-            PoString(po, "msgctxt", {id.Section(), u"/", id.Name()});
+            PoString(po, "msgctxt", {section, u"/", name});
             if (unit.Source.isEmpty())
-                PoString(po, "msgid", {id.Section(), u"/", id.Name()});
+                PoString(po, "msgid", {section, u"/", name});
             else
                 PoString(po, "msgid", {unit.Source});
             PoString(po, "msgstr", {unit.Target});

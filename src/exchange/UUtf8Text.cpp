@@ -1,5 +1,6 @@
 #include "exchange/UUtf8Text.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
@@ -117,10 +118,19 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
                     std::memcpy(out, entry.Text, TEscapeTable::MaxEscapeLength);
                     out += entry.Length;
                 }
-            } else if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(c)) {
+            } else if (!QChar::isSurrogate(c)) {
+                if (c >= 0xFFFE && !table.FNoncharactersWritable)
+                    throw TUnwritableCharacter{c};
+                // Two or three bytes, chosen without a branch: which one a
+                // character of a mixed text takes is not predictable.
+                const bool three = c >= 0x800;
+                const quint32 two = (0xC0u | (c >> 6)) | (0x80u | (c & 0x3Fu)) << 8;
+                const quint32 wide = (0xE0u | (c >> 12)) | (0x80u | ((c >> 6) & 0x3Fu)) << 8 |
+                                     (0x80u | (c & 0x3Fu)) << 16;
+                const quint32 bytes = qToLittleEndian(three ? wide : two);
+                std::memcpy(out, &bytes, sizeof bytes);
+                out += 2 + int(three);
+            } else {
                 if (!QChar::isHighSurrogate(c) || i == size || !QChar::isLowSurrogate(s[i]))
                     throw TUnwritableCharacter{c};
                 const char32_t u = QChar::surrogateToUcs4(c, s[i++]);
@@ -128,12 +138,6 @@ void TUtf8Text::Escaped(QStringView text, const TEscapeTable& table)
                 *out++ = char(0x80 | ((u >> 12) & 0x3F));
                 *out++ = char(0x80 | ((u >> 6) & 0x3F));
                 *out++ = char(0x80 | (u & 0x3F));
-            } else {
-                if ((c == 0xFFFE || c == 0xFFFF) && !table.FNoncharactersWritable)
-                    throw TUnwritableCharacter{c};
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
             }
         }
         Used(out - begin);

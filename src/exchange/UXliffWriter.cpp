@@ -16,11 +16,12 @@ QString CodeText(char16_t code)
 }
 
 // What differs between the versions: the root and file elements, and how a
-// group and a unit are written.
+// group and a unit are written. idSection is the section's part of a unit's
+// id as written, up to the name's part.
 struct TXliffLayout {
     void (*Begin)(TUtf8Text& xml, const TExchangeHeader& header);
     void (*Group)(TUtf8Text& xml, QStringView section, qsizetype number);
-    void (*Unit)(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype number);
+    void (*Unit)(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype number);
     std::string_view End;
 };
 
@@ -33,13 +34,21 @@ void Attribute(TUtf8Text& xml, std::string_view name, QStringView value)
     xml.Raw("\"");
 }
 
-// The unit's id as an attribute's value.
-void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit)
+// The section's part of the ids of its units, escaped once for all of them.
+QByteArray IdSection(QStringView idPart)
 {
-    const TRowIdParts id(unit.Section, unit.Name);
-    xml.Escaped(id.Section(), XmlAttributeEscapes);
-    xml.Raw("/");
-    xml.Escaped(id.Name(), XmlAttributeEscapes);
+    TUtf8Text text;
+    text.Escaped(idPart, XmlAttributeEscapes);
+    text.Raw("/");
+    return text.Take();
+}
+
+// The unit's id as an attribute's value.
+void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection)
+{
+    QString storage;
+    xml.Raw(idSection);
+    xml.Escaped(RowIdPart(unit.Name, storage), XmlAttributeEscapes);
 }
 
 void Begin12(TUtf8Text& xml, const TExchangeHeader& header)
@@ -59,12 +68,13 @@ void Group12(TUtf8Text& xml, QStringView section, qsizetype)
     xml.Raw(">\n");
 }
 
-void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype)
+void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype)
 {
     xml.Raw("<trans-unit id=\"");
-    IdValue(xml, unit);
+    IdValue(xml, unit, idSection);
+    xml.Raw("\" resname=\"");
+    xml.Escaped(unit.Name, XmlAttributeEscapes);
     xml.Raw("\"");
-    Attribute(xml, "resname", unit.Name);
     // A translation is what the target program ships, so tools should not
     // offer it as a draft.
     xml.Raw(unit.Target.isEmpty() ? " xml:space=\"preserve\"><source>"
@@ -99,12 +109,12 @@ void Group2(TUtf8Text& xml, QStringView section, qsizetype number)
     xml.Raw(">\n");
 }
 
-void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, qsizetype number)
+void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype number)
 {
     xml.Raw("<unit id=\"u");
     xml.Raw(std::to_string(number));
     xml.Raw("\" name=\"");
-    IdValue(xml, unit);
+    IdValue(xml, unit, idSection);
     xml.Raw(unit.Target.isEmpty() ? "\" xml:space=\"preserve\"><segment state=\"initial\"><source>"
                                   : "\" xml:space=\"preserve\"><segment state=\"translated\"><source>");
     xml.Escaped(unit.Source, XmlTextEscapes);
@@ -130,17 +140,18 @@ void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHea
                                            "which XML cannot carry.")
                                 .arg(CodeText(bad.Code)));
     }
-    QStringView group;
+    TSectionRun run;
+    QByteArray idSection;
     qsizetype groups = 0, count = 0;
     units.ForEach([&](const TExchangeUnitView& unit) {
         try {
-            if (groups == 0 || group != unit.Section) {
+            if (run.Begins(unit)) {
                 if (groups > 0)
                     xml.Raw("</group>\n");
-                group = unit.Section;
                 layout.Group(xml, unit.Section, ++groups);
+                idSection = IdSection(run.IdPart());
             }
-            layout.Unit(xml, unit, ++count);
+            layout.Unit(xml, unit, std::string_view(idSection.constData(), size_t(idSection.size())), ++count);
         } catch (const TUnwritableCharacter& bad) {
             throw ELingridError(QStringLiteral("Cannot export \"%1\": it holds the character %2, which XML "
                                                "cannot carry.")

@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("slash in name") << "A" << "B/C" << "A/B\\/C";
         QTest::newRow("backslash") << "C:\\x" << "n\\" << "C:\\\\x/n\\\\";
         QTest::newRow("both") << "/\\" << "\\/" << "\\/\\\\/\\\\\\/";
+        QTest::newRow("past the first 8 units") << "LongSectionName/x" << "a long name\\"
+                                                << "LongSectionName\\/x/a long name\\\\";
     }
     void rowIdsAreUnambiguous()
     {
