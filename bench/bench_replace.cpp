@@ -1,6 +1,7 @@
 // Replace All's preview on a large translation: 500,000 rows in 2,000 groups
 // of 250, every tenth translation empty, the progress index kept as the window
-// keeps it. Target: <= 300 ms for a preview.
+// keeps it. Target: <= 300 ms for a preview. Then the preview's dialog over
+// the rows of the last one, until shown and painted (wall).
 #include "Bench.h"
 #include "BenchSearchTables.h"
 
@@ -8,6 +9,10 @@
 #include "find/UReplacePreview.h"
 #include "find/URowFilter.h"
 #include "rows/UProgressIndex.h"
+#include "ui/UReplacePreviewDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -27,13 +32,15 @@ LINGRID_BENCH("replace")
     const TSearchTables tables(globalized, from, to, groups, &progress);
     const TRowFilter all;
 
+    std::vector<TReplaceRow> preview;
     const auto figure = [&](const QString& label, const TFindOptions& options, const QString& replacement,
                             size_t rows) {
         const TTextReplacer replacer(options, replacement);
-        // Freeing a preview is not part of making the next one.
         double ms = 1e300;
         for (int run = 0; run < 3; ++run) {
-            std::vector<TReplaceRow> preview;
+            // Freeing a preview is not part of making the next one.
+            preview.clear();
+            preview.shrink_to_fit();
             ms = std::min(ms, BestMs(1, [&] { preview = PreviewReplaceAll(tables, all, replacer); }));
             if (preview.size() != rows)
                 qFatal("the preview lists %zu rows, not %zu", preview.size(), rows);
@@ -49,4 +56,13 @@ LINGRID_BENCH("replace")
     captures.RegularExpression = true;
     figure(QStringLiteral("preview, captures in every translation, each breaking a check"), captures,
            QStringLiteral("\\2/\\1"), Translated);
+
+    QElapsedTimer timer;
+    timer.start();
+    TReplacePreviewDialog dialog(preview, [&](TRowPos row) { return groups[row.Group] + u'/' + QString::number(row.Index); },
+                                 TTextReplacer(captures, QStringLiteral("\\2/\\1")));
+    dialog.show();
+    QApplication::processEvents();
+    PrintFigure(QStringLiteral("the preview's dialog over those rows, until shown (wall)"),
+                double(timer.nsecsElapsed()) / 1e6, QStringLiteral("ms"));
 }

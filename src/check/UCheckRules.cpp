@@ -105,8 +105,10 @@ std::optional<QString> CheckPunctuation(const TScannedText& reference, const TSc
     const TFinalPunctuation found = FinalPunctuation(translation.Text);
     if (wanted == found)
         return std::nullopt;
-    // Built piece by piece: a change that drops a full stop reports this for every row it touches.
-    QString message = QStringLiteral("ends with ");
+    // Built in one buffer: a change that drops a full stop reports this for every row it touches.
+    QString message;
+    message.reserve(40);
+    message += u"ends with ";
     message += PunctuationName(found);
     message += u"; the reference with ";
     message += PunctuationName(wanted);
@@ -161,8 +163,10 @@ bool SameLineBreaks(const TScannedText& before, const TScannedText& after, QStri
 
 bool SameWhitespace(const TScannedText& before, const TScannedText& after, QStringView)
 {
-    return LeadingSpace(before.Text) == LeadingSpace(after.Text) &&
-           TrailingSpace(before.Text) == TrailingSpace(after.Text);
+    // Most texts have none: two empty views compare without a call.
+    const auto same = [](QStringView a, QStringView b) { return a.size() == b.size() && (a.isEmpty() || a == b); };
+    return same(LeadingSpace(before.Text), LeadingSpace(after.Text)) &&
+           same(TrailingSpace(before.Text), TrailingSpace(after.Text));
 }
 
 bool SamePunctuation(const TScannedText& before, const TScannedText& after, QStringView)

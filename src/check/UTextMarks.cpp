@@ -182,10 +182,11 @@ TFinalPunctuation FinalPunctuation(QStringView text)
     const QStringView body = text.chopped(TrailingSpace(text).size());
     if (body.isEmpty())
         return TFinalPunctuation::None;
-    if (body.endsWith(u"..."))
-        return TFinalPunctuation::Ellipsis;
     switch (body.back().unicode()) {
     case u'.':
+        if (body.size() >= 3 && body[body.size() - 2] == u'.' && body[body.size() - 3] == u'.')
+            return TFinalPunctuation::Ellipsis; // "..."
+        return TFinalPunctuation::FullStop;
     case u'\u3002': // ideographic full stop
     case u'\uFF0E': // full-width full stop
     case u'\uFF61': // half-width ideographic full stop

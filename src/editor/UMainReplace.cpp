@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTreeWidget>
 
 namespace {
 
@@ -95,15 +94,14 @@ void TfrmMain::ReplaceAll()
         FindBar->ShowNote(QStringLiteral("Nothing to replace in Translate To"), true);
         return;
     }
-    QStringList ids;
-    ids.reserve(qsizetype(rows.size()));
     const TGroupRows& groups = FSession->Groups();
-    for (const TReplaceRow& row : rows)
-        ids.append(groups.GroupName(row.Row.Group) + u'/' + groups.Names(row.Row.Group).NameAt(row.Row.Index));
-    TReplacePreviewDialog preview(rows, ids, *replacer, this);
+    const auto rowId = [&groups](TRowPos row) {
+        return groups.GroupName(row.Group) + u'/' + groups.Names(row.Group).NameAt(row.Index);
+    };
+    TReplacePreviewDialog preview(rows, rowId, *replacer, this);
     if (preview.exec() != QDialog::Accepted)
         return;
-    const std::vector<bool> ticked = preview.Ticked();
+    const std::vector<bool>& ticked = preview.Ticked();
     auto table = FSession->To().Clone();
     int replaced = 0;
     for (size_t r = 0; r < rows.size(); ++r) {

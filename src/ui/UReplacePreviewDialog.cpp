@@ -1,6 +1,6 @@
 #include "ui/UReplacePreviewDialog.h"
 
-#include "ui/UMarkedText.h"
+#include "ui/UReplacePreviewModel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDialogButtonBox>
@@ -10,15 +10,14 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
-enum TColumn { ColId, ColBefore, ColAfter, ColChecks, ColumnCount };
-
-// Paints a cell's text as HTML (the marked texts).
+// Paints a cell's HTML text (the marked texts), wrapped to its column.
 class THtmlDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -28,9 +27,7 @@ public:
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
         QTextDocument document;
-        document.setDefaultFont(item.font);
-        document.setHtml(item.text);
-        document.setTextWidth(item.rect.width());
+        Lay(document, item, index, item.rect.width());
         item.text.clear();
         item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
         painter->save();
@@ -47,23 +44,28 @@ public:
     {
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
+        // A row's height is asked for before its cells have a place: the
+        // column's width is what the text wraps at.
+        const auto* view = qobject_cast<const QTreeView*>(item.widget);
         QTextDocument document;
-        document.setDefaultFont(item.font);
-        document.setHtml(item.text);
-        document.setTextWidth(std::max(item.rect.width(), 200));
+        Lay(document, item, index, view ? view->columnWidth(index.column()) : item.rect.width());
         return {int(document.idealWidth()), int(document.size().height())};
+    }
+
+private:
+    static void Lay(QTextDocument& document, const QStyleOptionViewItem& item, const QModelIndex& index, int width)
+    {
+        document.setDefaultFont(item.font);
+        document.setHtml(index.data(TReplacePreviewModel::HtmlRole).toString());
+        document.setTextWidth(std::max(width, 50));
     }
 };
 
-QList<TTextSpan> Spans(const TReplacement::TSpans& spans)
-{
-    return QList<TTextSpan>(spans.begin(), spans.end());
-}
-
 } // namespace
 
-TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& rows, const QStringList& ids,
-                                             const TTextReplacer& replacer, QWidget* parent)
+TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& rows,
+                                             std::function<QString(TRowPos)> rowId, const TTextReplacer& replacer,
+                                             QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplacePreviewDialog"));
@@ -74,44 +76,30 @@ TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& row
     FSummary->setWordWrap(true);
     layout->addWidget(FSummary);
 
-    RowList = new QTreeWidget(this);
+    FModel = new TReplacePreviewModel(rows, std::move(rowId), replacer, this);
+    RowList = new QTreeView(this);
     RowList->setObjectName(QStringLiteral("RowList"));
-    RowList->setColumnCount(ColumnCount);
-    RowList->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Before"), QStringLiteral("After"),
-                              QStringLiteral("Newly failed checks")});
+    RowList->setModel(FModel);
     RowList->setRootIsDecorated(false);
     RowList->setUniformRowHeights(false);
     RowList->setWordWrap(true);
     RowList->setAlternatingRowColors(true);
     auto* html = new THtmlDelegate(RowList);
-    for (const int column : {ColBefore, ColAfter, ColChecks})
+    for (const int column :
+         {TReplacePreviewModel::ColBefore, TReplacePreviewModel::ColAfter, TReplacePreviewModel::ColChecks})
         RowList->setItemDelegateForColumn(column, html);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const TReplaceRow& row = rows[r];
-        auto* item = new QTreeWidgetItem;
-        item->setText(ColId, ids.value(qsizetype(r)));
-        item->setCheckState(ColId, Qt::Checked);
-        const std::optional<TReplacement> replaced = replacer.ReplaceAll(row.Before);
-        item->setText(ColBefore, MarkedHtml(row.Before, Spans(replaced ? replaced->Old : TReplacement::TSpans()),
-                                            TTextMark::Removed));
-        item->setText(ColAfter, MarkedHtml(row.After, Spans(replaced ? replaced->New : TReplacement::TSpans()),
-                                           TTextMark::Added));
-        QStringList broken;
-        for (const TCheckProblem& problem : row.Broken)
-            broken.append(QStringLiteral("<span style=\"color:#c00000\">%1: %2</span>")
-                              .arg(CheckSeverityName(problem.Severity), problem.Message.toHtmlEscaped()));
-        item->setText(ColChecks, broken.join(QStringLiteral("<br>")));
-        FBroken += broken.isEmpty() ? 0 : 1;
-        items.append(item);
-    }
-    RowList->addTopLevelItems(items);
     RowList->header()->setSectionResizeMode(QHeaderView::Interactive);
-    RowList->header()->resizeSection(ColId, 160);
-    RowList->header()->resizeSection(ColBefore, 260);
-    RowList->header()->resizeSection(ColAfter, 260);
+    RowList->header()->resizeSection(TReplacePreviewModel::ColId, 160);
+    RowList->header()->resizeSection(TReplacePreviewModel::ColBefore, 260);
+    RowList->header()->resizeSection(TReplacePreviewModel::ColAfter, 260);
     RowList->header()->setStretchLastSection(true);
+    // Wrapped texts take another height at another width. Laying out every
+    // row again takes a while on a long list: once a resize came to rest.
+    auto* relayout = new QTimer(this);
+    relayout->setSingleShot(true);
+    relayout->setInterval(100);
+    connect(relayout, &QTimer::timeout, RowList, &QTreeView::doItemsLayout);
+    connect(RowList->header(), &QHeaderView::sectionResized, relayout, qOverload<>(&QTimer::start));
     layout->addWidget(RowList, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -120,28 +108,25 @@ TReplacePreviewDialog::TReplacePreviewDialog(const std::vector<TReplaceRow>& row
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(RowList, &QTreeWidget::itemChanged, this, [this] { ShowTicked(); });
+    connect(FModel, &TReplacePreviewModel::TickedChanged, this, [this] { ShowTicked(); });
     ShowTicked();
     resize(900, 480);
 }
 
-std::vector<bool> TReplacePreviewDialog::Ticked() const
+const std::vector<bool>& TReplacePreviewDialog::Ticked() const
 {
-    std::vector<bool> ticked(size_t(RowList->topLevelItemCount()));
-    for (int i = 0; i < RowList->topLevelItemCount(); ++i)
-        ticked[size_t(i)] = RowList->topLevelItem(i)->checkState(ColId) == Qt::Checked;
-    return ticked;
+    return FModel->Ticked();
 }
 
 void TReplacePreviewDialog::ShowTicked()
 {
-    const std::vector<bool> ticked = Ticked();
-    const auto count = std::count(ticked.begin(), ticked.end(), true);
+    const qsizetype count = FModel->TickedCount();
     QString text = QStringLiteral("%1 of %2 rows will change; untick the rows to leave as they are.")
                        .arg(count)
-                       .arg(ticked.size());
-    if (FBroken > 0)
-        text += QStringLiteral(" <span style=\"color:#c00000\">%1 would newly fail a check.</span>").arg(FBroken);
+                       .arg(FModel->rowCount());
+    if (FModel->BrokenCount() > 0)
+        text += QStringLiteral(" <span style=\"color:#c00000\">%1 would newly fail a check.</span>")
+                    .arg(FModel->BrokenCount());
     FSummary->setText(text);
     ReplaceButton->setEnabled(count > 0);
 }

@@ -5,6 +5,7 @@
 #include "editor/UGridModel.h"
 #include "ui/UFindBar.h"
 #include "ui/UReplacePreviewDialog.h"
+#include "ui/UReplacePreviewModel.h"
 #include "ui/UStatusPanel.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -188,11 +189,12 @@ private slots:
         QCOMPARE(f.History().count(), 1);
 
         OnPreview([](TReplacePreviewDialog* preview) {
-            QTreeWidget* list = preview->RowList;
-            QCOMPARE(list->topLevelItemCount(), 3);
-            QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Main/Quit"));
-            QVERIFY(list->topLevelItem(2)->text(2).contains(QStringLiteral("kansio</span>")));
-            list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+            QAbstractItemModel* list = preview->RowList->model();
+            QCOMPARE(list->rowCount(), 3);
+            QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("Main/Quit"));
+            QVERIFY(list->index(2, 2).data(TReplacePreviewModel::HtmlRole).toString().contains(
+                QStringLiteral("kansio</span>")));
+            QVERIFY(list->setData(list->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
             preview->ReplaceButton->click();
         });
         bar->ReplaceAllButton->click();
@@ -211,9 +213,10 @@ private slots:
         bar->FindEdit->setText(QStringLiteral("(\\w+) %1"));
         bar->ReplaceEdit->setText(QStringLiteral("\\1"));
         OnPreview([](TReplacePreviewDialog* preview) {
-            QCOMPARE(preview->RowList->topLevelItemCount(), 1);
-            QCOMPARE(preview->RowList->topLevelItem(0)->text(0), QStringLiteral("Main/Title"));
-            QVERIFY(preview->RowList->topLevelItem(0)->text(3).contains(QStringLiteral("%1")));
+            const QAbstractItemModel* list = preview->RowList->model();
+            QCOMPARE(list->rowCount(), 1);
+            QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("Main/Title"));
+            QVERIFY(list->index(0, 3).data().toString().contains(QStringLiteral("%1")));
             preview->reject();
         });
         bar->ReplaceAllButton->click();
