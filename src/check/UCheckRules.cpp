@@ -66,7 +66,7 @@ std::optional<QString> CheckAccelerator(const TScannedText& reference, const TSc
     const int wanted = reference.Marks.Accelerators;
     const int found = translation.Marks.Accelerators;
     if (found > 1)
-        return QStringLiteral("%1 accelerators \"&\"; one at most").arg(found);
+        return QString::number(found) + QStringLiteral(" accelerators \"&\"; one at most");
     if (wanted > 0 && found == 0)
         return QStringLiteral("missing accelerator \"&\"");
     if (wanted == 0 && found > 0)
@@ -81,7 +81,7 @@ std::optional<QString> CheckLineBreaks(const TScannedText& reference, const TSca
     const int found = translation.Marks.LineBreaks;
     if (wanted == found)
         return std::nullopt;
-    return QStringLiteral("%1 line breaks; the reference has %2").arg(found).arg(wanted);
+    return QString::number(found) + QStringLiteral(" line breaks; the reference has ") + QString::number(wanted);
 }
 
 std::optional<QString> CheckWhitespace(const TScannedText& reference, const TScannedText& translation,
@@ -105,8 +105,12 @@ std::optional<QString> CheckPunctuation(const TScannedText& reference, const TSc
     const TFinalPunctuation found = FinalPunctuation(translation.Text);
     if (wanted == found)
         return std::nullopt;
-    return QStringLiteral("ends with %1; the reference with %2")
-        .arg(PunctuationName(found), PunctuationName(wanted));
+    // Built piece by piece: a change that drops a full stop reports this for every row it touches.
+    QString message = QStringLiteral("ends with ");
+    message += PunctuationName(found);
+    message += u"; the reference with ";
+    message += PunctuationName(wanted);
+    return message;
 }
 
 std::optional<QString> CheckSameAsReference(const TScannedText& reference, const TScannedText& translation,
@@ -126,37 +130,83 @@ std::optional<QString> CheckSpelling(const TScannedText&, const TScannedText& tr
     return message.isEmpty() ? std::nullopt : std::optional<QString>(std::move(message));
 }
 
+// Whether a rule finds in `after` no problem that it does not find in
+// `before` as well, whatever the reference's marks: true only where the
+// marks the rule reads are the same in both texts.
+using TUntouchedFunction = bool (*)(const TScannedText& before, const TScannedText& after, QStringView reference);
+
+bool SamePlaceholders(const TScannedText& before, const TScannedText& after, QStringView)
+{
+    const TPlaceholders& a = before.Marks.Placeholders;
+    const TPlaceholders& b = after.Marks.Placeholders;
+    if (a.size() != b.size())
+        return false;
+    if (std::equal(a.begin(), a.end(), b.begin()))
+        return true;
+    TPlaceholders sortedA = a, sortedB = b;
+    std::sort(sortedA.begin(), sortedA.end());
+    std::sort(sortedB.begin(), sortedB.end());
+    return sortedA == sortedB;
+}
+
+bool SameAccelerators(const TScannedText& before, const TScannedText& after, QStringView)
+{
+    return before.Marks.Accelerators == after.Marks.Accelerators;
+}
+
+bool SameLineBreaks(const TScannedText& before, const TScannedText& after, QStringView)
+{
+    return before.Marks.LineBreaks == after.Marks.LineBreaks;
+}
+
+bool SameWhitespace(const TScannedText& before, const TScannedText& after, QStringView)
+{
+    return LeadingSpace(before.Text) == LeadingSpace(after.Text) &&
+           TrailingSpace(before.Text) == TrailingSpace(after.Text);
+}
+
+bool SamePunctuation(const TScannedText& before, const TScannedText& after, QStringView)
+{
+    return FinalPunctuation(before.Text) == FinalPunctuation(after.Text);
+}
+
+bool NotTheReference(const TScannedText&, const TScannedText& after, QStringView reference)
+{
+    return after.Text != reference;
+}
+
 struct TRuleDefinition {
     TCheckRule Rule;
     const char16_t* Id;
     const char16_t* Title;
     TCheckSeverity Severity;
     TCheckFunction Check;
+    TUntouchedFunction Untouched;
 };
 
 // Indexed by TCheckRule.
 constexpr TRuleDefinition Rules[CheckRuleCount] = {
     {TCheckRule::Placeholders, u"placeholders", u"Placeholders as in the reference", TCheckSeverity::Error,
-     CheckPlaceholders},
+     CheckPlaceholders, SamePlaceholders},
     {TCheckRule::Accelerator, u"accelerator", u"Accelerator \"&\" as in the reference", TCheckSeverity::Warning,
-     CheckAccelerator},
+     CheckAccelerator, SameAccelerators},
     {TCheckRule::LineBreaks, u"line-breaks", u"Line breaks as in the reference", TCheckSeverity::Warning,
-     CheckLineBreaks},
+     CheckLineBreaks, SameLineBreaks},
     {TCheckRule::Whitespace, u"whitespace", u"Leading and trailing white space as in the reference",
-     TCheckSeverity::Warning, CheckWhitespace},
+     TCheckSeverity::Warning, CheckWhitespace, SameWhitespace},
     {TCheckRule::Punctuation, u"punctuation", u"Final punctuation as in the reference", TCheckSeverity::Warning,
-     CheckPunctuation},
+     CheckPunctuation, SamePunctuation},
     {TCheckRule::SameAsReference, u"same-as-reference", u"Translation differs from the reference",
-     TCheckSeverity::Note, CheckSameAsReference},
-    {TCheckRule::Spelling, u"spelling", u"Words the spelling dictionary knows", TCheckSeverity::Note, CheckSpelling},
+     TCheckSeverity::Note, CheckSameAsReference, NotTheReference},
+    {TCheckRule::Spelling, u"spelling", u"Words the spelling dictionary knows", TCheckSeverity::Note, CheckSpelling, nullptr},
     {TCheckRule::DisagreesWithLanguages, u"disagrees-with-languages",
-     u"Marks as in most other languages where the reference agrees", TCheckSeverity::Warning, nullptr},
+     u"Marks as in most other languages where the reference agrees", TCheckSeverity::Warning, nullptr, nullptr},
     {TCheckRule::ReferenceSuspect, u"reference-suspect", u"Reference marked as most languages",
-     TCheckSeverity::Note, nullptr},
+     TCheckSeverity::Note, nullptr, nullptr},
     {TCheckRule::AcceleratorClash, u"accelerator-clash", u"Accelerator letters unique within a group",
-     TCheckSeverity::Warning, nullptr},
+     TCheckSeverity::Warning, nullptr, nullptr},
     {TCheckRule::TooWide, u"too-wide", u"Translation not far wider than every other language",
-     TCheckSeverity::Note, nullptr},
+     TCheckSeverity::Note, nullptr, nullptr},
 };
 
 const TRuleDefinition& Definition(TCheckRule rule)
@@ -242,6 +292,33 @@ std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView t
             continue;
         if (std::optional<QString> message = rule.Check(scannedReference, scannedTranslation, spelling))
             problems.push_back({rule.Rule, rule.Severity, std::move(*message)});
+    }
+    return problems;
+}
+
+std::vector<TCheckProblem> NewlyBroken(QStringView reference, QStringView before, QStringView after,
+                                       TDisabledRules disabled)
+{
+    std::vector<TCheckProblem> problems;
+    if (reference.isEmpty() || after.isEmpty())
+        return problems;
+    disabled.set(size_t(TCheckRule::Spelling)); // finds nothing without a speller
+    // An empty text has no problems to compare with: every problem is new.
+    const bool compare = !before.isEmpty();
+    const TScannedText scannedBefore(before), scannedAfter(after);
+    // Most changes leave every rule's marks as they were: the reference is
+    // scanned only for a rule the change touches.
+    std::optional<TScannedText> scannedReference;
+    for (const TRuleDefinition& rule : Rules) {
+        if (!rule.Check || disabled.test(size_t(rule.Rule)) ||
+            (compare && rule.Untouched(scannedBefore, scannedAfter, reference)))
+            continue;
+        if (!scannedReference)
+            scannedReference.emplace(reference);
+        std::optional<QString> message = rule.Check(*scannedReference, scannedAfter, nullptr);
+        if (!message || (compare && rule.Check(*scannedReference, scannedBefore, nullptr) == message))
+            continue;
+        problems.push_back({rule.Rule, rule.Severity, std::move(*message)});
     }
     return problems;
 }

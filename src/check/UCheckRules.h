@@ -67,3 +67,10 @@ std::optional<TDisabledRules> DisabledRulesFromIds(const QStringList& ids, QStri
 // Without a speller the spelling rule finds nothing.
 std::vector<TCheckProblem> CheckTranslation(QStringView reference, QStringView translation,
                                             TDisabledRules disabled = {}, const TSpeller* spelling = nullptr);
+
+// The problems of `after` against the reference that `before` did not have:
+// none of the same rule and message. Without a speller, as CheckTranslation
+// without one. A change that keeps the marks every rule reads costs a scan of
+// the two texts.
+std::vector<TCheckProblem> NewlyBroken(QStringView reference, QStringView before, QStringView after,
+                                       TDisabledRules disabled = {});

@@ -11,6 +11,7 @@
 // bytes read so far is parsed again when more are in.
 #include "data/UFastLanguageFileReader.h"
 
+#include "data/UContentHash.h"
 #include "data/UEntryStore.h"
 #include "data/UXmlRunDecoder.h"
 
@@ -80,8 +81,8 @@ struct TTag {
 
 class TPlainReader {
 public:
-    TPlainReader(QIODevice& device, TStrStrings& table, qsizetype chunkSize)
-        : FDevice(device), FStore(table), FChunkSize(std::max<qsizetype>(chunkSize, 1)),
+    TPlainReader(QIODevice& device, TStrStrings& table, qsizetype chunkSize, TContentHash* hash)
+        : FDevice(device), FHash(hash), FStore(table), FChunkSize(std::max<qsizetype>(chunkSize, 1)),
           FBuffer(size_t(FChunkSize + Padding))
     {
     }
@@ -117,6 +118,7 @@ private:
     const char* Entry(const char* p);
 
     QIODevice& FDevice;
+    TContentHash* FHash;
     TEntryStore FStore;
     const qsizetype FChunkSize;
     std::vector<char> FBuffer;
@@ -170,6 +172,8 @@ void TPlainReader::Refill()
     const qint64 n = FDevice.read(FBuffer.data() + FSize, want);
     if (n < 0)
         throw TNotPlain();
+    if (FHash)
+        FHash->Add(QByteArrayView(FBuffer.data() + FSize, n));
     FEof = n == 0;
     FSize += qsizetype(n);
     FBuffer[size_t(FSize)] = 0;
@@ -482,7 +486,7 @@ const char* TPlainReader::Entry(const char* p)
 
 } // namespace
 
-bool ReadPlainLanguageFile(QIODevice& device, TStrStrings& table, qsizetype chunkSize)
+bool ReadPlainLanguageFile(QIODevice& device, TStrStrings& table, qsizetype chunkSize, TContentHash* hash)
 {
-    return TPlainReader(device, table, chunkSize).Read();
+    return TPlainReader(device, table, chunkSize, hash).Read();
 }

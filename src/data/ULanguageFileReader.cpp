@@ -7,6 +7,7 @@
 // well-formed must store nothing, so the table is cleared in that case.
 #include "data/ULanguageFileReader.h"
 
+#include "data/UContentHash.h"
 #include "data/UDeclaredEntities.h"
 #include "data/UEntryStore.h"
 #include "data/UErrorLine.h"
@@ -25,6 +26,9 @@
 #include <string_view>
 
 namespace {
+
+// What the readers ask of the file at a time.
+constexpr int ChunkSize = 1 << 18;
 
 QString MissingNameMessage()
 {
@@ -72,8 +76,8 @@ enum class TNodeKind { Text, Cdata, Other };
 // nodes), depth 2 a section's children (entry nodes), depth 3 an entry's content.
 class TReader {
 public:
-    TReader(TStrStrings& table, TLanguageReader reader)
-        : FTable(table), FReader(reader), FStore(table), FParser(XML_ParserCreate(nullptr))
+    TReader(TStrStrings& table, TLanguageReader reader, TContentHash* hash)
+        : FTable(table), FReader(reader), FHash(hash), FStore(table), FParser(XML_ParserCreate(nullptr))
     {
     }
     ~TReader() { XML_ParserFree(FParser); }
@@ -109,6 +113,7 @@ private:
 
     TStrStrings& FTable;
     const TLanguageReader FReader;
+    TContentHash* const FHash;
     TEntryStore FStore;
     XML_Parser FParser;
     QString FPath;
@@ -415,14 +420,15 @@ void TReader::Read(const QString& path, TReadable readable)
     // A file that is not plain is read again from its start, here; a pipe
     // gives its bytes only once, so it is read here alone.
     if (FReader == TLanguageReader::Fastest && !file.isSequential()) {
-        if (ReadPlainLanguageFile(file, FTable))
+        if (ReadPlainLanguageFile(file, FTable, ChunkSize, FHash))
             return;
         FTable.Clear();
+        if (FHash)
+            *FHash = TContentHash();
         if (!file.seek(0))
             ThrowFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
                            file.errorString());
     }
-    constexpr int ChunkSize = 1 << 18;
     for (;;) {
         void* buffer = XML_GetBuffer(FParser, ChunkSize);
         if (!buffer)
@@ -432,6 +438,8 @@ void TReader::Read(const QString& path, TReadable readable)
             ThrowFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()),
                            file.errorString());
         FErrorLine.Append(static_cast<const char*>(buffer), n);
+        if (FHash)
+            FHash->Add(QByteArrayView(static_cast<const char*>(buffer), n));
         if (XML_ParseBuffer(FParser, int(n), n == 0) != XML_STATUS_OK) {
             const XML_Error code = XML_GetErrorCode(FParser);
             if (FStop.OutOfMemory() || code == XML_ERROR_NO_MEMORY)
@@ -452,10 +460,11 @@ void TReader::Read(const QString& path, TReadable readable)
 
 } // namespace
 
-void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable, TLanguageReader reader)
+void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable, TLanguageReader reader,
+                      TContentHash* hash)
 {
     try {
-        TReader(table, reader).Read(path, readable);
+        TReader(table, reader, hash).Read(path, readable);
     } catch (const std::bad_alloc&) {
         // What was stored is a part of the file that no one asked for; giving
         // it back makes room for the message.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TContentHash;
 class TStrStrings;
 
 // Which reader reads a file: the fast one for a plain file, handing any other
@@ -16,5 +17,7 @@ enum class TLanguageReader { Fastest, Full };
 // empty, after any other error it holds what the nodes before the failing one
 // stored. What is no regular file is refused unless readable allows it. A
 // save of the file that was cut short is undone first (see UUnfinishedSaves.h).
+// The file's bytes as read go to hash if given, so that they need no second
+// read to tell later whether the file changed.
 void ReadLanguageFile(const QString& path, TStrStrings& table, TReadable readable,
-                      TLanguageReader reader = TLanguageReader::Fastest);
+                      TLanguageReader reader = TLanguageReader::Fastest, TContentHash* hash = nullptr);

@@ -1,6 +1,7 @@
 #include "data/ULeakRegistry.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -14,12 +15,20 @@ std::map<std::string, TKindCount>& Kinds()
     static std::map<std::string, TKindCount> kinds;
     return kinds;
 }
+
+// Tables are read and dropped on worker threads as well.
+std::mutex& KindsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 }
 
 namespace LeakRegistry {
 
 void Add(const char* kind, std::size_t size)
 {
+    const std::lock_guard<std::mutex> locked(KindsLock());
     TKindCount& k = Kinds()[kind];
     ++k.Count;
     k.Bytes += qint64(size);
@@ -27,6 +36,7 @@ void Add(const char* kind, std::size_t size)
 
 void Remove(const char* kind, std::size_t size)
 {
+    const std::lock_guard<std::mutex> locked(KindsLock());
     TKindCount& k = Kinds()[kind];
     --k.Count;
     k.Bytes -= qint64(size);
@@ -34,6 +44,7 @@ void Remove(const char* kind, std::size_t size)
 
 QString Report()
 {
+    const std::lock_guard<std::mutex> locked(KindsLock());
     QString report;
     for (const auto& [kind, k] : Kinds())
         if (k.Count != 0)

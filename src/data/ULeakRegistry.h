@@ -5,7 +5,7 @@
 
 // Counts the live objects of the program's own classes, so that the program
 // can report at exit what was never freed. A class opts in by deriving from
-// TTracked<Self> and naming itself in a static LeakKind.
+// TTracked<Self> and naming itself in a static LeakKind. Safe on any thread.
 namespace LeakRegistry {
 void Add(const char* kind, std::size_t size);
 void Remove(const char* kind, std::size_t size);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class TContentHash;
+
 // Names of sections and entries match when they are equal ignoring letter case
 // (Unicode case folding, as QString::compare with Qt::CaseInsensitive).
 bool NamesMatch(const QString& a, const QString& b);
@@ -126,7 +128,9 @@ public:
     // A copy of every section and entry; the texts are shared until one side changes.
     std::unique_ptr<TStrStrings> Clone() const;
 
-    void LoadFromFile(const QString& fileName, TReadable readable = TReadable::RegularFile);
+    // hash, if given, takes the file's bytes as they are read.
+    void LoadFromFile(const QString& fileName, TReadable readable = TReadable::RegularFile,
+                      TContentHash* hash = nullptr);
     void SaveToFile(const QString& fileName) const;
 
 private:

@@ -5,12 +5,12 @@
 #include "data/ULanguageFileWriter.h"
 #include "data/ULingridError.h"
 
-void TStrStrings::LoadFromFile(const QString& fileName, TReadable readable)
+void TStrStrings::LoadFromFile(const QString& fileName, TReadable readable, TContentHash* hash)
 {
     Clear();
     if (fileName.isEmpty())
         throw ELingridError(QStringLiteral("FileName cannot be blank"));
-    ReadLanguageFile(fileName, *this, readable);
+    ReadLanguageFile(fileName, *this, readable, TLanguageReader::Fastest, hash);
 }
 
 void TStrStrings::SaveToFile(const QString& fileName) const

@@ -355,6 +355,7 @@ public:
     // a group (its empty count and error mark), and the file's totals with
     // the marks in the grid and the find count.
     void ShowGroup(int Group);
+    void ShowAllGroups();
     void ShowTotals();
     // The status bar's progress panel, for the whole file and the current group.
     void ShowProgress();

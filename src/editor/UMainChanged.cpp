@@ -148,13 +148,15 @@ QVariant TfrmMain::ChangedMarks(int Entry, int Role) const
     if (Role != Qt::ToolTipRole)
         return ChangedIcon();
     const TGroupRows& groups = FSession->Groups();
-    const QString was = FSession->Basis().BasisAt(row).toString();
+    const QString was = FSession->Basis().BasisText(row); // null when the record's texts are lost
     const QString now = FSession->From().GetValue(groups.GroupName(row.Group), groups.Names(row.Group).NameAt(Entry));
     const TWordDiff diff = DiffWords(was, now);
     return QStringLiteral("<b>The reference text changed since this row was translated.</b>"
                           "<table><tr><td>Was:</td><td>%1</td></tr><tr><td>Now:</td><td>%2</td></tr></table>"
                           "<i>Ctrl+K marks the translation as up to date.</i>")
-        .arg(MarkedHtml(was, diff.Removed, TTextMark::Removed), MarkedHtml(now, diff.Added, TTextMark::Added));
+        .arg(was.isNull() ? QStringLiteral("<i>not known: the record of reference texts lost it</i>")
+                          : MarkedHtml(was, diff.Removed, TTextMark::Removed),
+             MarkedHtml(now, was.isNull() ? QList<TTextSpan>() : diff.Added, TTextMark::Added));
 }
 
 void TfrmMain::acOnlyChangedExecute()

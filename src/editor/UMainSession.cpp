@@ -8,6 +8,7 @@
 #include "ui/UDialogs.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 void TfrmMain::ConnectSession()
@@ -25,8 +26,7 @@ void TfrmMain::ConnectSession()
     // Any row's marks may differ.
     const auto showAll = [this] {
         Guarded([&] {
-            for (int g = 0; g < tvGroups->topLevelItemCount(); ++g)
-                ShowGroup(g);
+            ShowAllGroups();
             ShowTotals();
         });
     };
@@ -71,9 +71,26 @@ void TfrmMain::TableReplaced(TSessionTable Table)
         break;
     }
     ResizeCountColumn();
+    ShowAllGroups();
+    ShowTotals();
+}
+
+// A column the tree fits to its contents is measured again over every group
+// after each change of an item: for all groups at once it is measured once.
+void TfrmMain::ShowAllGroups()
+{
+    QHeaderView* header = tvGroups->header();
+    QList<int> fitted;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionResizeMode(column) == QHeaderView::ResizeToContents) {
+            fitted.append(column);
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+        }
+    }
     for (int g = 0; g < tvGroups->topLevelItemCount(); ++g)
         ShowGroup(g);
-    ShowTotals();
+    for (const int column : fitted)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 void TfrmMain::ShowGroup(int Group)

@@ -2,6 +2,7 @@
 
 #include "settings/UEditorCommandLine.h"
 #include "editor/UMain.h"
+#include "session/UTranslationSession.h"
 #include "settings/UTargetIni.h"
 #include "ui/UDialogs.h"
 #include "ui/UIcons.h"
@@ -20,15 +21,22 @@ void PickTargetIni(const QString& named)
 
 }
 
+TfrmMain* ShowEditor(const QString& translation, const QString& reference)
+{
+    auto* frmMain = new TfrmMain;
+    frmMain->Session().ReadAhead(translation, reference);
+    frmMain->show();
+    if (!frmMain->QuitRequested())
+        frmMain->OpenAtStart(translation, reference);
+    return frmMain;
+}
+
 int RunEditor(const TEditorCommandLine& options)
 {
     QApplication::setApplicationName(ApplicationTitle());
     QApplication::setWindowIcon(ApplicationIcon());
     PickTargetIni(options.Target);
-    auto* frmMain = new TfrmMain;
-    frmMain->show();
-    if (!frmMain->QuitRequested())
-        frmMain->OpenAtStart(options.Translation, options.Reference);
+    TfrmMain* frmMain = ShowEditor(options.Translation, options.Reference);
     // Start-up asks to quit only when the target cannot be used: a failure.
     const int result = frmMain->QuitRequested() ? 1 : QApplication::exec();
     delete frmMain;

@@ -2,7 +2,14 @@
 
 #include <QStringList>
 
+class TfrmMain;
 struct TEditorCommandLine;
+
+// Creates and shows the main window with the translation and its reference
+// opened (either may be empty), reading them while the window reads the
+// globalized file. Unless start-up asked to quit (QuitRequested), the files
+// are open when it returns.
+TfrmMain* ShowEditor(const QString& translation, const QString& reference);
 
 // The editor from start to end, shared by the entry point and the tests that
 // run the whole program. Needs a QApplication; returns the exit code.

@@ -4,21 +4,6 @@
 #include "find/URowFilter.h"
 
 #include <QSet>
-#include <algorithm>
-
-std::vector<TCheckProblem> NewlyBroken(QStringView reference, QStringView before, QStringView after,
-                                       TDisabledRules disabled)
-{
-    std::vector<TCheckProblem> problems = CheckTranslation(reference, after, disabled);
-    // Most new texts pass: the old one is checked only when there is something to compare.
-    if (problems.empty())
-        return problems;
-    const std::vector<TCheckProblem> old = CheckTranslation(reference, before, disabled);
-    std::erase_if(problems, [&](const TCheckProblem& problem) {
-        return std::find(old.begin(), old.end(), problem) != old.end();
-    });
-    return problems;
-}
 
 namespace {
 

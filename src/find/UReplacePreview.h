@@ -26,8 +26,3 @@ struct TReplaceRow {
 // incomplete when the replacer's matcher turned out too costly.
 std::vector<TReplaceRow> PreviewReplaceAll(const TSearchTables& tables, const TRowFilter& filter,
                                            const TTextReplacer& replacer, TDisabledRules disabled = {});
-
-// The problems of `after` against the reference that `before` did not have:
-// none of the same rule and message.
-std::vector<TCheckProblem> NewlyBroken(QStringView reference, QStringView before, QStringView after,
-                                       TDisabledRules disabled = {});

@@ -8,7 +8,7 @@ constexpr int RowHeight = 22;
 constexpr int BarHeight = 14;
 constexpr int LabelWidth = 150;
 constexpr int BarWidth = 240;
-constexpr int FiguresWidth = 190;
+constexpr int FiguresWidth = 270;
 constexpr int Margin = 8;
 
 QString Color(const TLanguageSummary& summary)
@@ -27,7 +27,10 @@ QString Figures(const TLanguageSummary& summary)
     QString text = QStringLiteral("%1%").arg(summary.Percent());
     if (summary.Reference)
         return text + QStringLiteral(" (reference)");
-    return text + QStringLiteral(", %1 errors, %2 warnings").arg(summary.Counts.Errors).arg(summary.Counts.Warnings);
+    text += QStringLiteral(", %1 errors, %2 warnings").arg(summary.Counts.Errors).arg(summary.Counts.Warnings);
+    if (summary.Changed)
+        text += QStringLiteral(", %1 changed").arg(*summary.Changed);
+    return text;
 }
 
 } // namespace

@@ -23,19 +23,6 @@ namespace {
 // How long a journal record may wait before it is flushed to the disk.
 constexpr int JournalSyncMs = 1000;
 
-// The file read into a fresh table, which replaces the old one only once the
-// whole file has loaded: a broken file leaves the table as it was, so that a
-// following Save cannot write its remains over the old translation.
-std::unique_ptr<TStrStrings> ReadTable(const QString& path, bool keepEmpty)
-{
-    if (!FileExists(path))
-        throw ELingridError(QStringLiteral("File does not exist: ") + path);
-    auto table = std::make_unique<TStrStrings>();
-    table->KeepEmpty = keepEmpty;
-    table->LoadFromFile(path);
-    return table;
-}
-
 } // namespace
 
 // What changed: one row of the to-table, the sections of the to-table that
@@ -59,7 +46,7 @@ public:
     TTypingStep(TTranslationSession& session, TRowPos row, const QString& before, const QString& after,
                 const QString& command)
         : FSession(session), FRow(row), FBefore(before), FAfter(after),
-          FBasisBefore(session.FBasis.BasisAt(row).toString()), FTyping(command.isEmpty())
+          FBasisBefore(session.FBasis.BasisAt(row)), FTyping(command.isEmpty())
     {
         const TGroupRows& rows = session.Groups();
         setText(QStringLiteral("%1 in %2/%3")
@@ -96,7 +83,7 @@ private:
     TRowPos FRow;
     QString FBefore;
     QString FAfter;
-    QString FBasisBefore; // null for none
+    TBasisHash FBasisBefore;
     bool FTyping;
 };
 
@@ -188,9 +175,9 @@ bool TTranslationSession::OpenElsewhere(const QString& path) const
     return !(FOpenMark && FOpenMark->Marks(path)) && TOpenMark::MarkedElsewhere(path);
 }
 
-void TTranslationSession::WatchFile(const QString& path)
+void TTranslationSession::WatchFile(const QString& path, const TContentHash* read)
 {
-    FFile.Watch(path);
+    FFile.Watch(path, read);
     if (!FOpenMark || !FOpenMark->Marks(path)) {
         FOpenMark.reset();
         FOpenMark = TOpenMark::Take(path);
@@ -213,9 +200,17 @@ void TTranslationSession::LoadGlobalized(const QString& path)
     Update(TUpdate::OfTable(TSessionTable::Globalized));
 }
 
+void TTranslationSession::ReadAhead(const QString& toPath, const QString& fromPath)
+{
+    if (!toPath.isEmpty())
+        FReadsAhead.Start(toPath, FTo->KeepEmpty);
+    if (!fromPath.isEmpty())
+        FReadsAhead.Start(fromPath, FFrom->KeepEmpty);
+}
+
 void TTranslationSession::LoadFrom(const QString& path)
 {
-    FFrom = ReadTable(path, FFrom->KeepEmpty);
+    FFrom = FReadsAhead.Take(path, FFrom->KeepEmpty).Table;
     FFromPath = path;
     ReadBasisRecord();
     Update(TUpdate::OfTable(TSessionTable::From));
@@ -241,11 +236,12 @@ void TTranslationSession::Reload()
 // The translation as the file holds it, saved, with a history of its own.
 void TTranslationSession::ReadTo(const QString& path)
 {
-    FTo = ReadTable(path, FTo->KeepEmpty);
+    TTableRead read = FReadsAhead.Take(path, FTo->KeepEmpty);
+    FTo = std::move(read.Table);
     FHistory->clear();
     // Clearing an empty history leaves it unsaved, as after a recovery.
     MarkSaved();
-    WatchFile(path);
+    WatchFile(path, &read.Hash);
 }
 
 void TTranslationSession::New()

@@ -5,6 +5,7 @@
 #include "find/UMatchCache.h"
 #include "rows/UGroupRows.h"
 #include "rows/UProgressIndex.h"
+#include "session/UTableReads.h"
 #include "storage/UTableChanges.h"
 #include "storage/UWatchedFile.h"
 
@@ -94,6 +95,11 @@ public:
     // Whether the translation at path is open in another running editor;
     // this session's own file is not.
     bool OpenElsewhere(const QString& path) const;
+
+    // Starts reading the files that LoadTo and LoadFrom will be given on
+    // worker threads, so that they are read while the globalized file is;
+    // either path may be empty.
+    void ReadAhead(const QString& toPath, const QString& fromPath);
 
     // The verbs.
     void LoadGlobalized(const QString& path);
@@ -212,7 +218,7 @@ private:
     void BasesChanged(TRowPos row);
     void ReadTo(const QString& path);
     void FollowFolderOf(const QString& path);
-    void WatchFile(const QString& path);
+    void WatchFile(const QString& path, const TContentHash* read = nullptr);
     std::optional<TRowPos> RowOf(const TTableChanges& changes) const;
 
     QString FIniPath;
@@ -236,6 +242,7 @@ private:
     QString FToTitle;
     QString FFromPath;
     TWatchedFile FFile;
+    TReadsAhead FReadsAhead;
     // Held while the translation's file is open here (null when another editor had it first).
     std::unique_ptr<TOpenMark> FOpenMark;
     // Whether the to-table started from the file's contents (else from empty).

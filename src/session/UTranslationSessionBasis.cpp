@@ -37,7 +37,7 @@ public:
 private:
     TTranslationSession& FSession;
     std::vector<TRowPos> FRows;
-    std::vector<QString> FBefore;
+    std::vector<TBasisHash> FBefore;
 };
 
 void TTranslationSession::MarkUpToDate(const std::vector<TRowPos>& rows)
@@ -93,7 +93,7 @@ void TTranslationSession::WriteBasisRecord()
         return;
     FBasis.Settle(*FFrom, *FTo);
     try {
-        SaveBasis(FBasis, path);
+        SaveBasis(FBasis, *FFrom, path);
     } catch (const ELingridError& e) {
         emit BasisFailed(QStringLiteral("The record of reference texts could not be written: ") + e.Message());
     }

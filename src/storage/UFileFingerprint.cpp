@@ -1,18 +1,25 @@
 #include "storage/UFileFingerprint.h"
 
+#include "data/UContentHash.h"
 #include "data/URegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 namespace {
 
-// A pipe put there since the file was looked at is no file to wait on.
+// Read a piece at a time: a large file is never held whole for it. A pipe
+// put there since the file was looked at is no file to wait on.
 size_t ContentHash(const QString& path)
 {
     QFile file;
-    return OpenForReading(file, path).isEmpty() ? qHash(file.readAll(), 0) : 0;
+    if (!OpenForReading(file, path).isEmpty())
+        return 0;
+    TContentHash hash;
+    QByteArray piece(1 << 18, Qt::Uninitialized);
+    for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0;)
+        hash.Add(QByteArrayView(piece.constData(), n));
+    return hash.Result();
 }
 
 }
@@ -23,6 +30,14 @@ TFileFingerprint TFileFingerprint::Of(const QString& path)
     if (!info.isFile())
         return {};
     return {true, info.size(), info.lastModified(), ContentHash(path)};
+}
+
+TFileFingerprint TFileFingerprint::Of(const QString& path, const TContentHash& read)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {true, info.size(), info.lastModified(), read.Result()};
 }
 
 bool TFileFingerprint::ChangedOnDisk(const QString& path) const

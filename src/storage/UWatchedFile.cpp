@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
-void TWatchedFile::Watch(const QString& path)
+void TWatchedFile::Watch(const QString& path, const TContentHash* read)
 {
-    FFingerprint = TFileFingerprint::Of(path);
+    FFingerprint = read ? TFileFingerprint::Of(path, *read) : TFileFingerprint::Of(path);
     FDeclined.reset();
     if (!FWatcher) {
         FWatcher = new QFileSystemWatcher(this);

@@ -15,8 +15,8 @@ class TWatchedFile : public QObject {
 public:
     using QObject::QObject;
 
-    // The file was read or written just now.
-    void Watch(const QString& path);
+    // The file was read or written just now; the bytes read went to read, if given.
+    void Watch(const QString& path, const TContentHash* read = nullptr);
     // The file last read or written; empty before.
     QString Path() const { return FPath; }
     bool ChangedOnDisk() const;

@@ -103,17 +103,19 @@ int RunChanged(const QStringList& args)
         const TEntryList* references = from.GetSection(section);
         for (const int r : basis.ChangedRows(g)) {
             const QString name = rows.Names(g).NameAt(r);
-            const QStringView old = basis.BasisAt({g, r});
+            // Null when the record's texts are lost.
+            const QString old = basis.BasisText({g, r});
             const QStringView now = references ? references->LookupValueOf(rows.Names(g), r) : QStringView();
             const QString message
-                = QStringLiteral("reference text changed from %1 to %2").arg(Quoted(old), Quoted(now));
+                = old.isNull() ? QStringLiteral("reference text changed to %1 (the text before is not known)").arg(Quoted(now))
+                               : QStringLiteral("reference text changed from %1 to %2").arg(Quoted(old), Quoted(now));
             if (json) {
                 array.append(QJsonObject{{QStringLiteral("section"), section},
                                          {QStringLiteral("name"), name},
                                          {QStringLiteral("severity"), QStringLiteral("note")},
                                          {QStringLiteral("id"), QStringLiteral("reference-changed")},
                                          {QStringLiteral("message"), message},
-                                         {QStringLiteral("basis"), old.toString()},
+                                         {QStringLiteral("basis"), old.isNull() ? QJsonValue() : old},
                                          {QStringLiteral("reference"), now.toString()}});
             } else {
                 out += QStringLiteral("%1: %2: note: reference-changed: %3\n")

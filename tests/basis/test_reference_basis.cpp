@@ -1,3 +1,4 @@
+#include "basis/UBasisRecord.h"
 #include "basis/UReferenceBasis.h"
 #include "basis/UWordDiff.h"
 #include "data/ULingridError.h"
@@ -37,7 +38,7 @@ struct TTables {
 
     // A basis as the editor makes it at a save: every translated row's
     // reference text as it is now.
-    TReferenceBasis Saved()
+    TReferenceBasis Saved() const
     {
         TReferenceBasis basis;
         basis.Reset(Rows);
@@ -45,7 +46,17 @@ struct TTables {
         basis.Refresh(From, To);
         return basis;
     }
+    QByteArray Record() const { return Saved().Record(From); }
 };
+
+// The record of TTables::Saved as the first version wrote it.
+QByteArray FirstVersionRecord()
+{
+    QFile file(QStringLiteral(LINGRID_FIXTURES "first-version.record"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture");
+    return file.readAll();
+}
 
 QList<TRowPos> ChangedRows(const TReferenceBasis& basis, int groups)
 {
@@ -66,7 +77,7 @@ private slots:
     void changedFromTheRecord()
     {
         TTables t;
-        const QByteArray record = t.Saved().Record();
+        const QByteArray record = t.Record();
         t.From.SetValue("Menu", "Open", "Open a file");
         t.From.SetValue("Menu", "Quit", "Exit");         // untranslated
         t.From.SetValue("Menu", "Count", "");            // gone from the reference
@@ -79,8 +90,10 @@ private slots:
         QCOMPARE(ChangedRows(basis, 2), changed);
         QCOMPARE(basis.Changed(), 4);
         QCOMPARE(basis.GroupChanged(0), 3);
-        QCOMPARE(basis.BasisAt({0, 0}).toString(), QString("Open file"));
-        QVERIFY(basis.BasisAt({0, 2}).isNull());
+        QCOMPARE(basis.BasisText({0, 0}), QString("Open file"));
+        QCOMPARE(basis.BasisText({0, 3}), QString("%d files"));
+        QCOMPARE(basis.BasisAt({0, 2}), NoBasis);
+        QVERIFY(basis.BasisText({0, 2}).isNull());
         QCOMPARE(basis.FindChanged({0, 0}, TSearchDirection::Forward), (TRowPos{0, 3}));
         QCOMPARE(basis.FindChanged({0, 4}, TSearchDirection::Forward), (TRowPos{1, 0}));
         QCOMPARE(basis.FindChanged({1, 0}, TSearchDirection::Backward), (TRowPos{0, 4}));
@@ -148,8 +161,8 @@ private slots:
         basis.Refresh(t.From, t.To);
         // Save differs; Count and About were not in the older file; Quit is untranslated.
         QCOMPARE(ChangedRows(basis, 2), (QList<TRowPos>{{0, 1}, {0, 3}, {1, 0}}));
-        QCOMPARE(basis.BasisAt({0, 3}).toString(), QString(""));
-        QVERIFY(!basis.BasisAt({0, 3}).isNull());
+        QCOMPARE(basis.BasisText({0, 3}), QString(""));
+        QVERIFY(!basis.BasisText({0, 3}).isNull());
     }
 
     // Marking and editing make a row up to date; undo brings back its basis.
@@ -162,10 +175,10 @@ private slots:
         QCOMPARE(ChangedRows(basis, 2), (QList<TRowPos>{{0, 0}, {0, 4}}));
 
         // The repeated row stands for the same entry: marking it marks both.
-        const QString before = basis.MarkUpToDate(t.From, t.To, {0, 4});
-        QCOMPARE(before, QString("Open file"));
+        const TBasisHash before = basis.MarkUpToDate(t.From, t.To, {0, 4});
+        QCOMPARE(before, HashOfBasis(u"Open file"));
         QCOMPARE(basis.Changed(), 0);
-        QCOMPARE(basis.BasisAt({0, 0}).toString(), QString("Open a file"));
+        QCOMPARE(basis.BasisText({0, 0}), QString("Open a file"));
         basis.SetBasis(t.From, t.To, {0, 4}, before);
         QCOMPARE(ChangedRows(basis, 2), (QList<TRowPos>{{0, 0}, {0, 4}}));
 
@@ -176,50 +189,80 @@ private slots:
         // A row translated since takes its reference text at the save.
         t.To.SetValue("Menu", "Quit", "Beenden");
         basis.Settle(t.From, t.To);
-        QVERIFY(basis.BasisAt({0, 0}).isNull());
-        QCOMPARE(basis.BasisAt({0, 2}).toString(), QString("Quit"));
-        QCOMPARE(basis.BasisAt({0, 1}).toString(), QString("Save"));
+        QCOMPARE(basis.BasisAt({0, 0}), NoBasis);
+        QCOMPARE(basis.BasisAt({0, 2}), HashOfBasis(u"Quit"));
+        QCOMPARE(basis.BasisAt({0, 1}), HashOfBasis(u"Save"));
         basis.Refresh(t.From, t.To);
         QCOMPARE(basis.Changed(), 0);
     }
 
-    // Bases taken out of a record outlive it.
-    void basesGivenOutAreCopies()
+    // A basis given back by undo after the bases were reset still has its text.
+    void textsOutliveReset()
     {
         TTables t;
         TReferenceBasis basis;
-        basis.ReadRecord(t.Rows, t.Saved().Record());
-        const QString before = basis.MarkUpToDate(t.From, t.To, {0, 0});
+        basis.ReadRecord(t.Rows, t.Record());
+        t.From.SetValue("Menu", "Open", "Open a file");
+        const TBasisHash before = basis.MarkUpToDate(t.From, t.To, {0, 0});
         basis.Reset(t.Rows);
-        QCOMPARE(before, QString("Open file"));
+        basis.SetBasis(t.From, t.To, {0, 0}, before);
+        QVERIFY(basis.IsChanged({0, 0}));
+        QCOMPARE(basis.BasisText({0, 0}), QString("Open file"));
     }
 
+    // A record the first version wrote is read as it was, its texts too, and
+    // written anew in today's form.
+    void firstVersionRecord()
+    {
+        TTables t;
+        t.From.SetValue("Menu", "Open", "Open a file");
+        TReferenceBasis basis;
+        basis.ReadRecord(t.Rows, FirstVersionRecord());
+        basis.Refresh(t.From, t.To);
+        QCOMPARE(ChangedRows(basis, 2), (QList<TRowPos>{{0, 0}, {0, 4}}));
+        QCOMPARE(basis.BasisText({0, 4}), QString("Open file"));
+
+        const QByteArray record = basis.Record(t.From);
+        QVERIFY(RecordIndexEnd(record) > 0);
+        TReferenceBasis again;
+        again.ReadRecord(t.Rows, record);
+        again.Refresh(t.From, t.To);
+        QCOMPARE(ChangedRows(again, 2), ChangedRows(basis, 2));
+        QCOMPARE(again.BasisText({0, 0}), QString("Open file"));
+        QCOMPARE(again.BasisText({1, 0}), QString("About"));
+    }
+
+    // A damaged index: no row has a basis, and the reason is given.
     void damagedRecords_data()
     {
-        QTest::addColumn<int>("cut");      // bytes kept, -1 all
-        QTest::addColumn<QByteArray>("tail"); // appended
-        QTest::addColumn<int>("poke");     // a byte set to 0xFF, -1 none
+        QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("empty") << 0 << QByteArray() << -1 << "it is no record of reference texts";
-        QTest::newRow("cut short") << 60 << QByteArray() << -1 << "it ends too soon";
-        QTest::newRow("other mark") << -1 << QByteArray() << 0 << "it is no record of reference texts";
-        QTest::newRow("other byte order") << -1 << QByteArray() << 8 << "it was written on a machine of another byte order";
-        QTest::newRow("a count beyond the file") << -1 << QByteArray() << 15 << "it ends too soon";
-        QTest::newRow("more behind it") << -1 << QByteArray("x") << -1 << "it goes on past its end";
+        const auto damaged = [](QByteArray record, int cut, int poke, const QByteArray& tail) {
+            if (cut >= 0)
+                record.truncate(cut);
+            if (poke >= 0)
+                record[poke] = char(0xFF);
+            return record + tail;
+        };
+        const QByteArray record = TTables().Record();
+        QTest::newRow("empty") << QByteArray() << "it is no record of reference texts";
+        QTest::newRow("cut in its index") << damaged(record, 30, -1, {}) << "it ends too soon";
+        QTest::newRow("other mark") << damaged(record, -1, 0, {}) << "it is no record of reference texts";
+        QTest::newRow("other byte order") << damaged(record, -1, 8, {})
+                                          << "it was written on a machine of another byte order";
+        QTest::newRow("index beyond the file") << damaged(record, -1, 16, {}) << "it ends too soon";
+        QTest::newRow("index before its head") << damaged(record, -1, 19, {}) << "its head is damaged";
+        QTest::newRow("a count beyond the file") << damaged(record, -1, 20, {}) << "it ends too soon";
+        const QByteArray first = FirstVersionRecord();
+        QTest::newRow("first version cut short") << damaged(first, 60, -1, {}) << "it ends too soon";
+        QTest::newRow("first version, more behind it") << damaged(first, -1, -1, "x") << "it goes on past its end";
+        QTest::newRow("first version, a count beyond the file") << damaged(first, -1, 15, {}) << "it ends too soon";
     }
     void damagedRecords()
     {
-        QFETCH(int, cut);
-        QFETCH(QByteArray, tail);
-        QFETCH(int, poke);
+        QFETCH(QByteArray, record);
         QFETCH(QString, reason);
         TTables t;
-        QByteArray record = t.Saved().Record();
-        if (cut >= 0)
-            record.truncate(cut);
-        if (poke >= 0)
-            record[poke] = char(0xFF);
-        record += tail;
         TReferenceBasis basis;
         try {
             basis.ReadRecord(t.Rows, record);
@@ -228,8 +271,60 @@ private slots:
             QCOMPARE(e.Message(), reason);
         }
         basis.Refresh(t.From, t.To);
-        QVERIFY(basis.BasisAt({0, 0}).isNull());
+        QCOMPARE(basis.BasisAt({0, 0}), NoBasis);
         QCOMPARE(basis.Changed(), 0);
+    }
+
+    // Texts missing or damaged: the rows are changed as before, only their
+    // old texts are not known; the next record keeps their bases.
+    void lostTexts_data()
+    {
+        QTest::addColumn<int>("cut");  // bytes of the text part kept, -1 all
+        QTest::addColumn<QByteArray>("altered"); // a text changed in it
+        QTest::addColumn<bool>("otherRecord");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("none") << 0 << QByteArray() << false << false;
+        QTest::newRow("cut in a text") << 90 << QByteArray() << false << false;
+        QTest::newRow("a text altered") << -1 << QByteArray("About") << false << false;
+        QTest::newRow("another record's") << -1 << QByteArray() << true << false;
+        QTest::newRow("cannot be read") << -1 << QByteArray() << false << true;
+    }
+    void lostTexts()
+    {
+        QFETCH(int, cut);
+        QFETCH(QByteArray, altered);
+        QFETCH(bool, otherRecord);
+        QFETCH(bool, fails);
+        TTables t;
+        TTables other;
+        other.From.SetValue("Help", "About", "About it");
+        const QByteArray record = t.Record();
+        const qint64 indexEnd = RecordIndexEnd(record);
+        QByteArray part = (otherRecord ? other.Record() : record).sliced(indexEnd);
+        if (cut >= 0)
+            part.truncate(cut);
+        if (!altered.isEmpty())
+            part.replace(altered, altered.first(altered.size() - 1) + '#');
+        t.From.SetValue("Menu", "Save", "Save as");
+        t.From.SetValue("Help", "About", "About...");
+
+        TReferenceBasis basis;
+        basis.ReadRecord(t.Rows, record.first(indexEnd), [&]() -> QByteArray {
+            if (fails)
+                throw ELingridError("cannot");
+            return part;
+        });
+        basis.Refresh(t.From, t.To);
+        const QList<TRowPos> changed{{0, 1}, {1, 0}};
+        QCOMPARE(ChangedRows(basis, 2), changed);
+        QVERIFY(basis.BasisText({1, 0}).isNull());
+
+        TReferenceBasis again;
+        again.ReadRecord(t.Rows, basis.Record(t.From));
+        again.Refresh(t.From, t.To);
+        QCOMPARE(ChangedRows(again, 2), changed);
+        QCOMPARE(again.BasisAt({1, 0}), HashOfBasis(u"About"));
+        QCOMPARE(again.BasisText({0, 0}), QString("Open file"));
     }
 
     // The file: private to the user, read back as written; none is no error.
@@ -244,7 +339,8 @@ private slots:
         TReferenceBasis basis;
         QVERIFY(!LoadBasis(basis, t.Rows, path));
 
-        SaveBasis(t.Saved(), path);
+        TReferenceBasis saved = t.Saved();
+        SaveBasis(saved, t.From, path);
         // This user's bits, then the group's and others'.
         QCOMPARE(QFile::permissions(path) & 0x0777, QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0777,
@@ -253,6 +349,7 @@ private slots:
         QVERIFY(LoadBasis(basis, t.Rows, path));
         basis.Refresh(t.From, t.To);
         QCOMPARE(ChangedRows(basis, 2), (QList<TRowPos>{{1, 0}}));
+        QCOMPARE(basis.BasisText({1, 0}), QString("About"));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

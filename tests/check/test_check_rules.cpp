@@ -124,6 +124,49 @@ private slots:
         QCOMPARE(problems.front().Message, message);
     }
 
+    // NewlyBroken passes over the rules whose marks a change keeps; it must
+    // report what comparing the two texts' checks in full reports.
+    void newlyBroken_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const char16_t* reference, const char16_t* before,
+                            const char16_t* after, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf16(reference) << QString::fromUtf16(before)
+                                << QString::fromUtf16(after) << QString::fromLatin1(expected);
+        };
+        row("marks kept", u"&Open %s.", u"Ö&ffnen %s.", u"Auf&machen %s.", "");
+        row("placeholders reordered", u"%1 of %2", u"%1 von %2", u"%2 von %1", "");
+        row("placeholder lost", u"%1 of %2", u"%1 von %2", u"%1 von", "placeholders");
+        row("another placeholder missing", u"%1 of %2", u"%1 von", u"von %2", "placeholders");
+        row("accelerator doubled", u"&Open", u"Ö&ffnen", u"Ö&ff&nen", "accelerator");
+        row("line break lost", u"a\nb", u"a\nb", u"a b", "line-breaks");
+        row("trailing space lost", u"Name: ", u"Name: ", u"Name:", "whitespace");
+        row("full stop lost", u"Done.", u"Fertig.", u"Fertig", "punctuation");
+        row("already without full stop", u"Done.", u"Fertig", u"Erledigt", "");
+        row("other final punctuation", u"Done.", u"Fertig", u"Fertig!", "punctuation");
+        row("now the reference", u"Open", u"Öffnen", u"Open", "same-as-reference");
+        row("from empty", u"Done.", u"", u"Fertig", "punctuation");
+        row("to empty", u"Done.", u"Fertig.", u"", "");
+    }
+    void newlyBroken()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, expected);
+        const std::vector<TCheckProblem> broken = NewlyBroken(reference, before, after);
+        QCOMPARE(Ids(broken), expected);
+        std::vector<TCheckProblem> compared = CheckTranslation(reference, after);
+        const std::vector<TCheckProblem> old = CheckTranslation(reference, before);
+        std::erase_if(compared, [&](const TCheckProblem& problem) {
+            return std::find(old.begin(), old.end(), problem) != old.end();
+        });
+        QCOMPARE(broken, compared);
+    }
+
     void severities()
     {
         QCOMPARE(CheckRuleSeverity(TCheckRule::Placeholders), TCheckSeverity::Error);

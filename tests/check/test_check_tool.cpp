@@ -184,7 +184,7 @@ private slots:
         rows.Build(globalized);
         TReferenceBasis basis;
         basis.TakeFrom(rows, older, to);
-        SaveBasis(basis, record);
+        SaveBasis(basis, older, record);
         const TToolRun run = RunTool(args);
         QCOMPARE(run.Out, RunTool(QStringList{"changed", "--globalized", Globalized, "--from", Reference, "--basis",
                                               OlderReference, Translation})

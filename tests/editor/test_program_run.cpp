@@ -214,6 +214,30 @@ private slots:
         UseTargetIni(f.Folder() + QStringLiteral("Lingrid.ini"));
     }
 
+    // Both files named fail, though read at the same time: each its own box,
+    // the reference's first, and the window as it was without them.
+    void commandLineFilesThatFailAreReportedInTurn()
+    {
+        TMainWindowFixture f;
+        f.WriteStandardTarget();
+        f.WriteFile(QStringLiteral("lang/Deutsch.xml"), "<settings><section name=\"Main\">");
+        TEditorCommandLine options;
+        options.Translation = f.Folder() + QStringLiteral("lang/Deutsch.xml");
+        options.Reference = f.Folder() + QStringLiteral("lang/English.xml");
+        QStringList headers;
+        Later([&] {
+            TfrmMain& w = ActiveMainWindow();
+            headers = QStringList{w.sgMain->Cells(1, 0), w.sgMain->Cells(2, 0)};
+            w.close();
+        });
+        QCOMPARE(RunEditor(options), 0);
+        const QStringList texts = f.Dialogs.Texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("File does not exist: ") + options.Reference), qPrintable(texts[0]));
+        QVERIFY2(texts[1].contains(options.Translation), qPrintable(texts[1]));
+        QCOMPARE(headers, QStringList({"Translate From [?]", "Translate To [?]"}));
+    }
+
     void noUsableIniShowsOneBoxAndEnds_data()
     {
         QTest::addColumn<QByteArray>("ini");

@@ -128,7 +128,7 @@ private slots:
         TReferenceBasis basis;
         basis.TakeFrom(groups, older, dutch);
         const QString ini = QStringLiteral("/targets/overview/Lingrid.ini");
-        SaveBasis(basis, BasisFilePath(ini, Fixture("lang/Nederlands.xml"), Fixture("lang/English.xml")));
+        SaveBasis(basis, older, BasisFilePath(ini, Fixture("lang/Nederlands.xml"), Fixture("lang/English.xml")));
 
         TLanguageFolder folder;
         folder.SetFolder(Fixture("lang/"), ".xml");
@@ -155,7 +155,7 @@ private slots:
         // The chart: valid XML, one bar per language as long as its share.
         const QByteArray svg = OverviewSvg(summaries);
         QXmlStreamReader xml(svg);
-        QStringList bars, labels;
+        QStringList bars, labels, figures;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -163,10 +163,15 @@ private slots:
                 bars << xml.attributes().value("width").toString() + u' ' + xml.attributes().value("fill").toString();
             if (xml.name() == u"text" && xml.attributes().value("text-anchor") == u"end")
                 labels << xml.readElementText();
+            else if (xml.name() == u"text")
+                figures << xml.readElementText();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(labels, (QStringList{"German", "English", "Spanish", "French", "Dutch"}));
         QCOMPARE(bars, (QStringList{"240 #e0a526", "240 #4cae4c", "240 #d9534f", "240 #e0a526", "204 #e0a526"}));
+        // Changed rows are named only where the record knows them.
+        QCOMPARE(figures.last(), QStringLiteral("85%, 0 errors, 3 warnings, 1 changed"));
+        QVERIFY(!figures.first().contains(u"changed"));
     }
 };
 

@@ -65,7 +65,7 @@ QString RecordDutch(const TLanguageCopy& copy, const QString& ini)
     TReferenceBasis basis;
     basis.TakeFrom(rows, older, dutch);
     const QString record = BasisFilePath(ini, copy.File("Nederlands.xml"), copy.File("English.xml"));
-    SaveBasis(basis, record);
+    SaveBasis(basis, older, record);
     return record;
 }
 

@@ -1,5 +1,6 @@
 // The recovery journal, the table changes it records, previous versions and
 // the fingerprint that notices files changed on disk.
+#include "data/UContentHash.h"
 #include "data/UFileStore.h"
 #include "data/ULingridError.h"
 #include "data/UStrStrings.h"
@@ -569,6 +570,38 @@ private slots:
         QCOMPARE(before.ChangedOnDisk(path), changed);
         // A file that appears where there was none is a change too.
         QVERIFY(TFileFingerprint::Of(FHome.filePath(QStringLiteral("none.xml"))).ChangedOnDisk(path) != remove);
+    }
+
+    // The fingerprint taken from the bytes a load read is the one a read of
+    // the file gives, whichever reader read them in whatever pieces: the fast
+    // one, or the full one after the fast one gave up, over several chunks.
+    void fingerprintOfALoadIsTheFilesOwn_data()
+    {
+        QTest::addColumn<QByteArray>("prolog");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("small") << QByteArray() << 3;
+        QTest::newRow("several chunks") << QByteArray() << 20011;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE settings>") << 3;
+        QTest::newRow("document type, several chunks") << QByteArray("<!DOCTYPE settings>") << 20011;
+    }
+    void fingerprintOfALoadIsTheFilesOwn()
+    {
+        QFETCH(QByteArray, prolog);
+        QFETCH(int, entries);
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + prolog + "<settings><section name=\"S\">";
+        for (int e = 0; e < entries; ++e)
+            xml += "<entry name=\"n" + QByteArray::number(e) + "\">some text " + QByteArray::number(e * 7) + "</entry>";
+        xml += "</section></settings>";
+        const QString path = FHome.filePath(QStringLiteral("read.xml"));
+        WriteBytes(path, xml);
+        TContentHash hash;
+        TStrStrings table;
+        table.LoadFromFile(path, TReadable::RegularFile, &hash);
+        QCOMPARE(table.EntriesAt(0).Count(), entries);
+        QCOMPARE(TFileFingerprint::Of(path, hash).Hash, TFileFingerprint::Of(path).Hash);
+        // And it is the contents' own: one byte more changes it.
+        WriteBytes(path, xml + ' ');
+        QVERIFY(TFileFingerprint::Of(path).Hash != TFileFingerprint::Of(path, hash).Hash);
     }
 };
 

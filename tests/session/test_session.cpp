@@ -1,5 +1,6 @@
 // The translation session without a window: what its signals find, undo and
 // redo over every verb, the journal it writes, and the saved state.
+#include "ErrorOf.h"
 #include "check/UCheckFile.h"
 #include "data/UStrStrings.h"
 #include "find/USearchTables.h"
@@ -406,6 +407,56 @@ private slots:
         expect("undo new", true, {false});
         session.DiscardJournal();
         QVERIFY(Journals().isEmpty());
+    }
+
+    // Files read ahead on worker threads open as files read when asked for:
+    // the same tables or the same errors, a failed read leaving the table as
+    // it was; a read ahead of another file is not taken for the one opened.
+    // The translation's fingerprint comes from the bytes read.
+    void filesReadAheadOpenAsFilesReadThen_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("aheadTranslation");
+        QTest::newRow("both") << "lang/fi.xml" << "lang/en.xml" << "lang/fi.xml";
+        QTest::newRow("missing translation") << "lang/none.xml" << "lang/en.xml" << "lang/none.xml";
+        QTest::newRow("broken reference") << "lang/fi.xml" << "lang/broken.xml" << "lang/fi.xml";
+        QTest::newRow("another file read ahead") << "lang/fi.xml" << "lang/en.xml" << "lang/en.xml";
+    }
+    void filesReadAheadOpenAsFilesReadThen()
+    {
+        QFETCH(QString, translation);
+        QFETCH(QString, reference);
+        QFETCH(QString, aheadTranslation);
+        TTarget target;
+        QFile broken(target.Dir.filePath(QStringLiteral("lang/broken.xml")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<settings><section name=\"Main\"><entry name=\"Quit\">Quit</section></settings>");
+        broken.close();
+        const auto open = [&](TTranslationSession& session) {
+            target.Start(session);
+            const QString errors = ErrorOf([&] { session.LoadFrom(target.Dir.filePath(reference)); }) + u'|'
+                                   + ErrorOf([&] { session.LoadTo(target.Dir.filePath(translation)); });
+            return errors + u'|' + Text(session.From()) + u'|' + Text(session.To());
+        };
+        TTranslationSession now;
+        const QString expected = open(now);
+        TTranslationSession ahead;
+        ahead.ReadAhead(target.Dir.filePath(aheadTranslation), target.Dir.filePath(reference));
+        QCOMPARE(open(ahead), expected);
+
+        if (ahead.File().Path().isEmpty())
+            return;
+        // The same bytes with a later time are no change; other bytes are.
+        QFile file(ahead.File().Path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        QVERIFY(!ahead.File().ChangedOnDisk());
+        QVERIFY(file.seek(bytes.indexOf("Otsikko")));
+        QVERIFY(file.write("X") == 1);
+        file.close();
+        QVERIFY(ahead.File().ChangedOnDisk());
     }
 };
 
