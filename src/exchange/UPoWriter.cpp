@@ -46,23 +46,23 @@ constexpr TEscapeTable StringEscapes(true, true,
                                       {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
                                       {'\v', "\\v"}, {'\0', ""}});
 
-// The first line feed in text from `from` on, or -1. Every part of every
+// The first `unit` in text from `from` on, or -1. Every part of every
 // exported text is searched, most of them short: inline, 8 units at a time.
-qsizetype FindLineFeed(QStringView text, qsizetype from)
+qsizetype FindUnit(QStringView text, char16_t unit, qsizetype from = 0)
 {
     const char16_t* s = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = from;
 #ifdef __SSE2__
-    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i wanted = _mm_set1_epi16(short(unit));
     for (; i + 8 <= size; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, lineFeed)))
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
             return i + __builtin_ctz(unsigned(mask)) / 2;
     }
 #endif
     for (; i < size; ++i)
-        if (s[i] == u'\n')
+        if (s[i] == unit)
             return i;
     return -1;
 }
@@ -78,7 +78,7 @@ void PoString(TUtf8Text& out, std::string_view keyword, std::initializer_list<QS
             lastWithText = part;
     // The next line break in part from from on that does not end the text.
     const auto innerLineBreak = [lastWithText](const QStringView* part, qsizetype from) {
-        const qsizetype at = FindLineFeed(*part, from);
+        const qsizetype at = FindUnit(*part, u'\n', from);
         return at >= 0 && (part != lastWithText || at + 1 < part->size()) ? at : -1;
     };
     bool multiLine = false;
@@ -116,7 +116,7 @@ QString CodeText(char16_t code)
 // or mixed with unnumbered ones, which gettext refuses.
 bool IsCheckablePrintf(QStringView text)
 {
-    if (!text.contains(u'%'))
+    if (FindUnit(text, u'%') < 0)
         return false;
     TTextMarks marks;
     ScanMarks(text, marks);

@@ -17,11 +17,11 @@ QString CodeText(char16_t code)
 
 // What differs between the versions: the root and file elements, and how a
 // group and a unit are written. idSection is the section's part of a unit's
-// id as written, up to the name's part.
+// id, escaped as ids are.
 struct TXliffLayout {
     void (*Begin)(TUtf8Text& xml, const TExchangeHeader& header);
     void (*Group)(TUtf8Text& xml, QStringView section, qsizetype number);
-    void (*Unit)(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype number);
+    void (*Unit)(TUtf8Text& xml, const TExchangeUnitView& unit, QStringView idSection, qsizetype number);
     std::string_view End;
 };
 
@@ -34,20 +34,12 @@ void Attribute(TUtf8Text& xml, std::string_view name, QStringView value)
     xml.Raw("\"");
 }
 
-// The section's part of the ids of its units, escaped once for all of them.
-QByteArray IdSection(QStringView idPart)
-{
-    TUtf8Text text;
-    text.Escaped(idPart, XmlAttributeEscapes);
-    text.Raw("/");
-    return text.Take();
-}
-
 // The unit's id as an attribute's value.
-void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection)
+void IdValue(TUtf8Text& xml, const TExchangeUnitView& unit, QStringView idSection)
 {
     QString storage;
-    xml.Raw(idSection);
+    xml.Escaped(idSection, XmlAttributeEscapes);
+    xml.Raw("/");
     xml.Escaped(RowIdPart(unit.Name, storage), XmlAttributeEscapes);
 }
 
@@ -68,7 +60,7 @@ void Group12(TUtf8Text& xml, QStringView section, qsizetype)
     xml.Raw(">\n");
 }
 
-void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype)
+void Unit12(TUtf8Text& xml, const TExchangeUnitView& unit, QStringView idSection, qsizetype)
 {
     xml.Raw("<trans-unit id=\"");
     IdValue(xml, unit, idSection);
@@ -109,7 +101,7 @@ void Group2(TUtf8Text& xml, QStringView section, qsizetype number)
     xml.Raw(">\n");
 }
 
-void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, std::string_view idSection, qsizetype number)
+void Unit2(TUtf8Text& xml, const TExchangeUnitView& unit, QStringView idSection, qsizetype number)
 {
     xml.Raw("<unit id=\"u");
     xml.Raw(std::to_string(number));
@@ -141,7 +133,6 @@ void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHea
                                 .arg(CodeText(bad.Code)));
     }
     TSectionRun run;
-    QByteArray idSection;
     qsizetype groups = 0, count = 0;
     units.ForEach([&](const TExchangeUnitView& unit) {
         try {
@@ -149,9 +140,8 @@ void EncodeXliff(TUtf8Text& xml, const TExchangeUnits& units, const TExchangeHea
                 if (groups > 0)
                     xml.Raw("</group>\n");
                 layout.Group(xml, unit.Section, ++groups);
-                idSection = IdSection(run.IdPart());
             }
-            layout.Unit(xml, unit, std::string_view(idSection.constData(), size_t(idSection.size())), ++count);
+            layout.Unit(xml, unit, run.IdPart(), ++count);
         } catch (const TUnwritableCharacter& bad) {
             throw ELingridError(QStringLiteral("Cannot export \"%1\": it holds the character %2, which XML "
                                                "cannot carry.")
