@@ -6,6 +6,7 @@
 #include "data/UStrStrings.h"
 
 #include <algorithm>
+#include <functional>
 
 // The record: its head (see RecordHeadSize), then the index: the groups,
 // each its name, place and row count, then its rows, each the gap to its
@@ -84,6 +85,36 @@ private:
     qint64 FShift = 0;
 };
 
+// The record, at an address where its UTF-16 texts can be read in place:
+// every field of the first version is a whole number of units long.
+QByteArray AlignedForUtf16(const QByteArray& record)
+{
+    return quintptr(record.constData()) % alignof(char16_t) == 0 ? record
+                                                                   : QByteArray(record.constData(), record.size());
+}
+
+// Calls group and row for the groups and rows of a record of the first
+// version, read after its byte order number; the texts are views into it.
+void ReadFirstVersionRows(TRecordReader& in, const std::function<void(QStringView name, quint32 place)>& group,
+                          const std::function<void(qint64 wasAt, QStringView name, QStringView text)>& row)
+{
+    const auto text = [&in] {
+        const quint32 length = in.Fixed<quint32>();
+        const QByteArrayView units = in.Bytes(quint64(length) * 2);
+        return QStringView(reinterpret_cast<const char16_t*>(units.data()), length);
+    };
+    // Each group and row takes three numbers at least.
+    for (quint64 groups = in.Count(in.Fixed<quint32>(), 12); groups > 0; --groups) {
+        const QStringView name = text();
+        group(name, in.Fixed<quint32>());
+        for (quint64 rows = in.Count(in.Fixed<quint32>(), 12); rows > 0; --rows) {
+            const qint64 wasAt = in.Fixed<quint32>();
+            const QStringView rowName = text();
+            row(wasAt, rowName, text());
+        }
+    }
+}
+
 } // namespace
 
 qint64 RecordIndexEnd(QByteArrayView head)
@@ -160,7 +191,8 @@ void TReferenceBasis::ReadRecord(const TGroupRows& rows, const QByteArray& recor
     Reset(rows);
     FTexts.Clear();
     try {
-        TRecordReader in(record);
+        const QByteArray bytes = AlignedForUtf16(record);
+        TRecordReader in(bytes);
         if (in.Skips(QByteArrayView(RecordMark, sizeof RecordMark))) {
             ReadByteOrder(in);
             const qint64 indexEnd = in.Fixed<qint64>();
@@ -177,7 +209,7 @@ void TReferenceBasis::ReadRecord(const TGroupRows& rows, const QByteArray& recor
             FTexts.UsePart(std::move(texts));
         } else if (in.Skips(QByteArrayView(FirstVersionMark, sizeof FirstVersionMark))) {
             ReadByteOrder(in);
-            ReadFirstVersion(in);
+            ReadFirstVersion(in, bytes);
             if (!in.AtEnd())
                 throw ELingridError(QStringLiteral("it goes on past its end"));
         } else {
@@ -185,6 +217,7 @@ void TReferenceBasis::ReadRecord(const TGroupRows& rows, const QByteArray& recor
         }
     } catch (const ELingridError&) {
         Reset(rows);
+        FTexts.Clear();
         throw;
     }
 }
@@ -209,29 +242,29 @@ void TReferenceBasis::ReadIndex(TRecordReader& in)
     }
 }
 
-// Its texts are held: the next save writes them into a record of today.
-void TReferenceBasis::ReadFirstVersion(TRecordReader& in)
+// Its texts are read from the record itself when one is first needed; the
+// next save writes them into a record of today.
+void TReferenceBasis::ReadFirstVersion(TRecordReader& in, const QByteArray& record)
 {
-    const auto text = [&in] {
-        const quint32 length = in.Fixed<quint32>();
-        const QByteArrayView units = in.Bytes(quint64(length) * 2);
-        QString read(qsizetype(length), Qt::Uninitialized);
-        std::memcpy(read.data(), units.data(), size_t(units.size()));
-        return read;
-    };
-    // Each group and row takes three numbers at least.
-    for (quint64 groups = in.Count(in.Fixed<quint32>(), 12); groups > 0; --groups) {
-        const QString name = text();
-        const int g = GroupOf(*FRows, name, in.Fixed<quint32>());
-        TRowFinder finder(g >= 0 ? &FRows->Names(g) : nullptr);
-        for (quint64 rows = in.Count(in.Fixed<quint32>(), 12); rows > 0; --rows) {
-            const qint64 wasAt = in.Fixed<quint32>();
-            const QString rowName = text();
-            const QString basisText = text();
-            const TBasisHash basis = HashOfBasis(basisText);
-            FTexts.Hold(basis, basisText);
-            if (const int r = finder.Find(wasAt, QStringView(rowName)); r >= 0)
-                PlaceBasis(g, r, basis);
-        }
-    }
+    int g = -1;
+    TRowFinder finder(nullptr);
+    ReadFirstVersionRows(
+        in,
+        [&](QStringView name, quint32 place) {
+            g = GroupOf(*FRows, name, place);
+            finder = TRowFinder(g >= 0 ? &FRows->Names(g) : nullptr);
+        },
+        [&](qint64 wasAt, QStringView name, QStringView text) {
+            if (const int r = finder.Find(wasAt, name); r >= 0)
+                PlaceBasis(g, r, HashOfBasis(text));
+        });
+    FTexts.UsePart([record] {
+        TRecordReader texts(record);
+        texts.Bytes(sizeof FirstVersionMark + sizeof ByteOrderMark);
+        TTextPartWriter part;
+        ReadFirstVersionRows(
+            texts, [](QStringView, quint32) {},
+            [&](qint64, QStringView, QStringView text) { part.Add(HashOfBasis(text), text); });
+        return part.Finish();
+    });
 }

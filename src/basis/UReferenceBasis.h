@@ -90,7 +90,7 @@ private:
     void SetChanged(TRowPos row, bool changed);
     // The bases of a record's index, after its head.
     void ReadIndex(TRecordReader& in);
-    void ReadFirstVersion(TRecordReader& in);
+    void ReadFirstVersion(TRecordReader& in, const QByteArray& record);
     // Sets the basis of the row of the group's name and its name, and of those showing the same texts.
     void PlaceBasis(int group, int row, TBasisHash basis);
 
