@@ -121,11 +121,11 @@ const std::vector<bool>& TReplacePreviewDialog::Ticked() const
 void TReplacePreviewDialog::ShowTicked()
 {
     const qsizetype count = FModel->TickedCount();
-    QString text = QStringLiteral("%1 of %2 rows will change; untick the rows to leave as they are.")
+    QString text = QStringLiteral("%L1 of %L2 rows will change; untick the rows to leave as they are.")
                        .arg(count)
                        .arg(FModel->rowCount());
     if (FModel->BrokenCount() > 0)
-        text += QStringLiteral(" <span style=\"color:#c00000\">%1 would newly fail a check.</span>")
+        text += QStringLiteral(" <span style=\"color:#c00000\">%L1 would newly fail a check.</span>")
                     .arg(FModel->BrokenCount());
     FSummary->setText(text);
     ReplaceButton->setEnabled(count > 0);
